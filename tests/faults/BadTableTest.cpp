@@ -1,0 +1,180 @@
+// A "tmpBingo.db" the program did not leave as it is: every job on it ends in a message that
+// says what is wrong, the program carries on, and nothing is overwritten that is not its own.
+
+#include "JobFixture.h"
+
+#include <QProcess>
+#include <unistd.h>
+
+namespace bingo::faults {
+namespace {
+
+using BadTable = JobFixture;
+
+QString tableText(const std::filesystem::path& file) {
+    return "the card table " + pathText(file);
+}
+
+/// A card table file as another program might have written it: a table tmpBingo with the
+/// given columns and one record of integers.
+void makeTable(const std::filesystem::path& file, const std::vector<std::string>& columns) {
+    store::detail::Database db(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, "");
+    std::string sql = "CREATE TABLE tmpBingo (";
+    std::string values = "INSERT INTO tmpBingo VALUES (";
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        sql += (i ? ", " : "") + columns[i] + " INTEGER";
+        values += (i ? ", " : "") + std::to_string(i + 1);
+    }
+    db.exec(sql + ")");
+    db.exec(values + ")");
+}
+
+TEST_F(BadTable, NotADatabaseIsLeftByteForByte) {
+    std::string bytes = "My shopping list\n";
+    for (int i = 0; i < 300; ++i)
+        bytes += "eggs, milk, bread " + std::to_string(i) + "\n";
+    writeFile(tableFile(), bytes);
+
+    const std::vector<QString> expected{
+        "Cannot open " + tableText(tableFile()) +
+        ": file is not a database; it was left as it is: move it away or delete it, and a new "
+        "card table is made in its place."};
+    EXPECT_EQ(print(1), expected);
+    EXPECT_EQ(print(1), expected); // and again: nothing was repaired behind the operator's back
+    EXPECT_EQ(fileBytes(tableFile()), bytes);
+    EXPECT_FALSE(std::filesystem::exists(temp() / "tmpBingo.db-journal"));
+
+    // Moved away, as the message says: the next job makes a new table.
+    std::filesystem::rename(tableFile(), temp() / "list.txt");
+    EXPECT_EQ(print(1), std::vector<QString>{});
+    EXPECT_EQ(serialsOf(tableFile()), serialsUpTo(6));
+    EXPECT_EQ(fileBytes(temp() / "list.txt"), bytes);
+}
+
+TEST_F(BadTable, EmptyFileBecomesATable) {
+    // An empty file is an empty SQLite database: it is the program's to fill.
+    writeFile(tableFile(), "");
+    EXPECT_EQ(print(1), std::vector<QString>{});
+    EXPECT_EQ(serialsOf(tableFile()), serialsUpTo(6));
+}
+
+struct MissingField {
+    const char* name;
+    std::vector<std::string> columns;
+    const char* message;
+};
+
+class LacksAField : public JobFixture, public ::testing::WithParamInterface<MissingField> {};
+
+TEST_P(LacksAField, FirstStoreNamesTheFieldAndNoCardIsStored) {
+    const MissingField& c = GetParam();
+    makeTable(tableFile(), c.columns);
+
+    EXPECT_EQ(print(2), std::vector<QString>{c.message});
+    // The job emptied the table and then stored nothing; the structure was not repaired.
+    EXPECT_EQ(column(tableFile(), "SELECT count(*) FROM tmpBingo"), std::vector<std::string>{"0"});
+    EXPECT_EQ(column(tableFile(), "SELECT count(*) FROM pragma_table_info('tmpBingo')"),
+              std::vector<std::string>{std::to_string(c.columns.size())});
+    EXPECT_EQ(integrityOf(tableFile()), "ok");
+    // The same window goes on working once the file is moved away.
+    std::filesystem::remove(tableFile());
+    EXPECT_EQ(print(1), std::vector<QString>{});
+    EXPECT_EQ(serialsOf(tableFile()), serialsUpTo(6));
+}
+
+std::vector<std::string> fieldsWithout(const std::string& missing) {
+    std::vector<std::string> columns;
+    for (int i = 0; i <= 25; ++i)
+        if ("S" + std::to_string(i) != missing)
+            columns.push_back("S" + std::to_string(i));
+    return columns;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, LacksAField,
+    ::testing::Values(MissingField{"S0", fieldsWithout("S0"), "tbTmp: Field 'S0' not found."},
+                      MissingField{"S7", fieldsWithout("S7"), "tbTmp: Field 'S7' not found."},
+                      MissingField{"S25", fieldsWithout("S25"), "tbTmp: Field 'S25' not found."},
+                      // Store order: S0 first, then S1 ... S25.
+                      MissingField{"S3AndS0", {"S1", "S2", "S4"}, "tbTmp: Field 'S0' not found."},
+                      MissingField{"OnlyS0", {"S0"}, "tbTmp: Field 'S1' not found."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+/// The sqlite3 command-line program holding an exclusive lock on a file until stopped.
+class LockHolder {
+  public:
+    explicit LockHolder(const std::filesystem::path& file) {
+        process_.start("sqlite3", {"-batch", pathText(file)});
+        if (!process_.waitForStarted(5000))
+            throw std::runtime_error("cannot start the sqlite3 program: " +
+                                     process_.errorString().toStdString());
+        process_.write("BEGIN EXCLUSIVE;\nSELECT 'locked';\n");
+        while (!process_.readAllStandardOutput().contains("locked"))
+            if (!process_.waitForReadyRead(5000))
+                throw std::runtime_error("sqlite3 did not take the lock: " +
+                                         process_.readAllStandardError().toStdString());
+    }
+    ~LockHolder() {
+        process_.write("ROLLBACK;\n.quit\n");
+        process_.closeWriteChannel();
+        if (!process_.waitForFinished(5000))
+            process_.kill();
+        process_.waitForFinished(1000);
+    }
+    LockHolder(const LockHolder&) = delete;
+    LockHolder& operator=(const LockHolder&) = delete;
+
+  private:
+    QProcess process_;
+};
+
+TEST_F(BadTable, LockedByAnotherProgramFailsAndKeepsItsCards) {
+    ASSERT_EQ(print(3), std::vector<QString>{});
+    window().tbTmp.close();
+    const std::string before = fileBytes(tableFile());
+    {
+        LockHolder other(tableFile());
+        const std::vector<QString> expected{
+            "Cannot empty " + tableText(tableFile()) +
+            ": the file is locked by another program; close that program or wait until it has "
+            "finished, then try again."};
+        EXPECT_EQ(print(1), expected);
+        EXPECT_EQ(print(1), expected);
+    }
+    EXPECT_EQ(fileBytes(tableFile()), before);
+    EXPECT_EQ(serialsOf(tableFile()), serialsUpTo(18));
+    // The other program has let go: the next job goes through.
+    EXPECT_EQ(print(1), std::vector<QString>{});
+    EXPECT_EQ(serialsOf(tableFile()), serialsUpTo(6));
+}
+
+class PlantedLink : public JobFixture, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PlantedLink, IsRefusedAndItsTargetLeftAlone) {
+    const bool targetExists = GetParam();
+    const std::filesystem::path target = dir_ / "elsewhere" / "precious.db";
+    std::filesystem::create_directories(target.parent_path());
+    if (targetExists)
+        makeTable(target, fieldsWithout(""));
+    const std::string bytes = fileBytes(target);
+    std::filesystem::create_symlink(target, tableFile());
+
+    const std::vector<QString> expected{
+        "Cannot open " + tableText(tableFile()) +
+        ": it is a symbolic link, which the card table never follows; remove the link."};
+    EXPECT_EQ(print(1), expected);
+    EXPECT_TRUE(std::filesystem::is_symlink(tableFile()));
+    EXPECT_EQ(std::filesystem::exists(target), targetExists);
+    EXPECT_EQ(fileBytes(target), bytes);
+
+    std::filesystem::remove(tableFile());
+    EXPECT_EQ(print(1), std::vector<QString>{});
+    EXPECT_FALSE(std::filesystem::is_symlink(tableFile()));
+    EXPECT_EQ(fileBytes(target), bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, PlantedLink, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "ToADatabase" : "Dangling"; });
+
+} // namespace
+} // namespace bingo::faults
