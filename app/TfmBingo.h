@@ -1,6 +1,7 @@
 #pragma once
 
-#include "cards/RandomSource.h"
+#include "cards/JobStamp.h"
+#include "preview/Command.h"
 #include "store/CardTable.h"
 
 #include <QString>
@@ -22,17 +23,20 @@ class Tqr1;
 namespace bingo::app {
 
 class BitButton;
+class Session;
 class SpinEdit;
 
 /// The main window fmBingo: the number range and the sheet count, the live card count, the
 /// progress bar and the Print and Close buttons. Print empties the card table, fills it with
 /// freshly drawn cards and hands them to the report's preview. Closing the window emits
-/// closed(), on which the application ends.
+/// closed(), on which the application ends. Its components are found by their object names.
 class TfmBingo : public QWidget {
     Q_OBJECT
 
   public:
-    explicit TfmBingo(QWidget* parent = nullptr);
+    /// The window drives session's table and random source; a failed Print goes to
+    /// reportError, once. session must outlive the window.
+    TfmBingo(Session& session, preview::ErrorReporter reportError, QWidget* parent = nullptr);
     ~TfmBingo() override;
     Q_DISABLE_COPY_MOVE(TfmBingo)
 
@@ -44,8 +48,13 @@ class TfmBingo : public QWidget {
     void FormCreate();
     /// Change handler of se2: lbPaper shows six cards per sheet.
     void se2Change();
-    /// The print job: prepare the table, draw the cards, show the preview. Exceptions propagate.
+    /// The print job: prepare the table, draw the cards, show the preview. Exceptions propagate
+    /// (the Print button's slot reports them).
     void btnPrintClick();
+    /// The job the table holds since the last Print that stored its cards, if any.
+    [[nodiscard]] const std::optional<cards::JobStamp>& lastJob() const noexcept {
+        return lastJob_;
+    }
 
   Q_SIGNALS:
     /// The window has been closed.
@@ -58,9 +67,10 @@ class TfmBingo : public QWidget {
   private:
     // The form description; first, so that the components below can be taken from it.
     std::unique_ptr<Ui::fmBingo> ui_;
+    Session& session_;
 
-  public:
-    // The form's components, in the form's order. The widgets belong to the window.
+    // The form's components, in the form's order. The widgets belong to the window, the table
+    // to the session.
     QLabel* const Label1;
     SpinEdit* const se1;
     QLabel* const Label2;
@@ -68,11 +78,10 @@ class TfmBingo : public QWidget {
     QLabel* const Label3;
     BitButton* const BitBtn1;
     BitButton* const btnPrint;
-    store::CardTable tbTmp;
+    store::CardTable& tbTmp;
     QProgressBar* const pb1;
     QLabel* const lbPaper;
 
-  private:
     void CreateCardTable();
     void PrepareCardTable();
     void GenerateCards();
@@ -81,8 +90,9 @@ class TfmBingo : public QWidget {
     void centreOnScreen();
 
     QString TempDir;
-    std::optional<cards::RandomSource> random_;
+    preview::ErrorReporter reportError_;
     report::Tqr1* qr1_ = nullptr;
+    std::optional<cards::JobStamp> lastJob_;
 };
 
 } // namespace bingo::app
