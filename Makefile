@@ -17,15 +17,19 @@ deps-test:
 	@tools/install-deps.sh $(TEST_PACKAGES)
 
 build-release:
-	cmake --preset release -DBINGO_BUILD_TESTS=ON -DBINGO_BUILD_BENCHMARKS=ON
+	cmake --preset release -DBINGO_BUILD_TESTS=ON -DBINGO_BUILD_BENCHMARKS=ON -DBINGO_WERROR=ON
 	cmake --build --preset release
 
 build-debug:
 	cmake --preset debug
 	cmake --build --preset debug
 
+# Configures the release build only when it has never been configured, and then builds just the
+# two programs: a build that `make test` configured keeps its options, so nothing it built is
+# built again. A first configuration here leaves warnings as warnings for a newer compiler.
 run: deps-build
-	cmake --preset release -DBINGO_BUILD_TESTS=OFF -DBINGO_BUILD_BENCHMARKS=OFF
+	@test -f build/release/CMakeCache.txt || \
+		cmake --preset release -DBINGO_BUILD_TESTS=OFF -DBINGO_BUILD_BENCHMARKS=OFF -DBINGO_WERROR=OFF
 	cmake --build --preset release --target bingo bingo-caller
 	./build/release/app/bingo
 

@@ -4,12 +4,12 @@
 
 namespace bingo::app::messages {
 
-QString unexpectedError() {
-    return QStringLiteral("發生未預期的錯誤，指令已中止");
+QString buttonPictureUnreadable(const QString& path) {
+    return QStringLiteral("無法讀取按鈕圖片「%1」。").arg(QDir::toNativeSeparators(path));
 }
 
-QString buttonPictureUnreadable(const QString& path) {
-    return QStringLiteral("無法讀取按鈕圖片「%1」").arg(QDir::toNativeSeparators(path));
+QString cardCount(qint64 cards) {
+    return QStringLiteral("共") + QString::number(cards) + QStringLiteral("張彩卷");
 }
 
 } // namespace bingo::app::messages

@@ -2,12 +2,12 @@
 
 #include <QString>
 
-/// The application's own texts for the operator, in Traditional Chinese; whole sentences
-/// without a full stop (the error box adds it).
+/// The printing window's own texts for the operator, in Traditional Chinese; sentences end
+/// with "。".
 namespace bingo::app::messages {
 
-/// Shown for an exception that carries no message of its own.
-[[nodiscard]] QString unexpectedError();
 [[nodiscard]] QString buttonPictureUnreadable(const QString& path);
+/// lbPaper's text: "共180張彩卷" for 180 cards.
+[[nodiscard]] QString cardCount(qint64 cards);
 
 } // namespace bingo::app::messages

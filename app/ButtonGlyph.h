@@ -14,7 +14,7 @@ struct ButtonGlyph {
 
 /// Reads a bitmap holding the normal image with its greyed image to the right of it, both of
 /// the same width. The colour of the bitmap's bottom-left pixel becomes transparent; the greyed
-/// image is used for the disabled state only. Throws std::runtime_error if it cannot be read.
+/// image is used for the disabled state only. Throws shell::Error if it cannot be read.
 [[nodiscard]] ButtonGlyph loadButtonGlyph(const QString& path);
 
 } // namespace bingo::app

@@ -1,11 +1,12 @@
 #include "app/TfmBingo.h"
 
+#include "app/AppMessages.h"
 #include "app/BitButton.h"
 #include "app/ProgressBarSink.h"
 #include "app/Session.h"
 #include "app/SpinEdit.h"
-#include "cards/CardGenerator.h"
 #include "report/rpBingo.h"
+#include "store/JobRunner.h"
 #include "ui_fmBingo.h"
 
 #include <QCloseEvent>
@@ -35,7 +36,7 @@ std::unique_ptr<Ui::fmBingo> createForm(QWidget& window) {
 
 } // namespace
 
-TfmBingo::TfmBingo(Session& session, preview::ErrorReporter reportError, QWidget* parent)
+TfmBingo::TfmBingo(Session& session, shell::ErrorReporter reportError, QWidget* parent)
     : QWidget(parent), ui_(createForm(*this)), session_(session), Label1(ui_->Label1),
       se1(ui_->se1), Label2(ui_->Label2), se2(ui_->se2), Label3(ui_->Label3), BitBtn1(ui_->BitBtn1),
       btnPrint(ui_->btnPrint), tbTmp(session.table()), pb1(ui_->pb1), lbPaper(ui_->lbPaper),
@@ -43,7 +44,7 @@ TfmBingo::TfmBingo(Session& session, preview::ErrorReporter reportError, QWidget
     sizeLabelsToText();
     connect(se2, &SpinEdit::changed, this, &TfmBingo::se2Change);
     connect(btnPrint, &QPushButton::clicked, this,
-            [this] { preview::runCommand(reportError_, [this] { btnPrintClick(); }); });
+            [this] { shell::runCommand(reportError_, [this] { btnPrintClick(); }); });
     connect(BitBtn1, &QPushButton::clicked, this, &QWidget::close);
     // The window opens with the focus in the number range, its text selected for typing.
     se1->setFocus();
@@ -65,7 +66,7 @@ void TfmBingo::FormCreate() {
 void TfmBingo::se2Change() {
     // In 64 bits, so that a pasted value far out of bounds shows its real count.
     const qint64 cards = qint64{se2->value()} * cards::CardsPerSheet;
-    lbPaper->setText(QStringLiteral("共") + QString::number(cards) + QStringLiteral("張彩卷"));
+    lbPaper->setText(messages::cardCount(cards));
     lbPaper->adjustSize();
 }
 
@@ -80,7 +81,7 @@ void TfmBingo::btnPrintClick() {
     PrepareCardTable();
     GenerateCards();
     if (qr1_ != nullptr) {
-        qr1_->setJob(lastJob_);
+        qr1_->setJob(job_);
         qr1_->Preview();
     }
 }
@@ -101,37 +102,21 @@ void TfmBingo::keyPressEvent(QKeyEvent* event) {
 }
 
 void TfmBingo::CreateCardTable() {
-    tbTmp.create();
+    store::JobRunner(tbTmp).createTable();
 }
 
 void TfmBingo::PrepareCardTable() {
     if (!tbTmp.fileExists())
         CreateCardTable();
     // Close, empty and open, with the emptying and the opening on one connection.
-    tbTmp.prepare();
+    store::JobRunner(tbTmp).prepareTable();
 }
 
 void TfmBingo::GenerateCards() {
     ProgressBarSink progress(*pb1);
-    lastJob_.reset();
-    const int range = se1->value();
-    const int sheets = se2->value();
-    // The state before the first draw and the digest of what was stored rebuild this job.
-    const std::uint32_t seed = session_.random().seed();
-    cards::DigestingSink stored(tbTmp);
-    // One transaction for the whole job.
-    store::CardTable::Batch batch(tbTmp);
-    cards::CardGenerator generator(session_.random(), stored, progress);
-    try {
-        generator.generate(range, sheets);
-    } catch (...) {
-        // A job that fails part-way keeps the cards it stored, until the next job empties the
-        // table, as when every card was written on its own; its error is still the one shown.
-        batch.keepStored();
-        throw;
-    }
-    batch.commit();
-    lastJob_ = cards::JobStamp{seed, range, sheets, stored.digest()};
+    job_.reset();
+    job_ =
+        store::JobRunner(tbTmp).storeJob(session_.random(), progress, se1->value(), se2->value());
 }
 
 void TfmBingo::sizeLabelsToText() {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cards/JobStamp.h"
-#include "preview/Command.h"
+#include "shell/Command.h"
 #include "store/CardTable.h"
 
 #include <QString>
@@ -36,7 +36,7 @@ class TfmBingo : public QWidget {
   public:
     /// The window drives session's table and random source; a failed Print goes to
     /// reportError, once. session must outlive the window.
-    TfmBingo(Session& session, preview::ErrorReporter reportError, QWidget* parent = nullptr);
+    TfmBingo(Session& session, shell::ErrorReporter reportError, QWidget* parent = nullptr);
     ~TfmBingo() override;
     Q_DISABLE_COPY_MOVE(TfmBingo)
 
@@ -51,10 +51,6 @@ class TfmBingo : public QWidget {
     /// The print job: prepare the table, draw the cards, show the preview. Exceptions propagate
     /// (the Print button's slot reports them).
     void btnPrintClick();
-    /// The job the table holds since the last Print that stored its cards, if any.
-    [[nodiscard]] const std::optional<cards::JobStamp>& lastJob() const noexcept {
-        return lastJob_;
-    }
 
   Q_SIGNALS:
     /// The window has been closed.
@@ -90,9 +86,11 @@ class TfmBingo : public QWidget {
     void centreOnScreen();
 
     QString TempDir;
-    preview::ErrorReporter reportError_;
+    shell::ErrorReporter reportError_;
     report::Tqr1* qr1_ = nullptr;
-    std::optional<cards::JobStamp> lastJob_;
+    // The job the table holds since the last Print that stored its cards; the report's saved
+    // PDF carries it.
+    std::optional<cards::JobStamp> job_;
 };
 
 } // namespace bingo::app

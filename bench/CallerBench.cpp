@@ -1,7 +1,6 @@
 // What the caller costs on the largest job, 59,994 cards: opening the table to a game ready to
 // call and a window showing the board, a call with its who-has-bingo list, a check by serial,
 // and the resident memory once the cards are loaded.
-#include "StoredJob.h"
 #include "caller/CallerWindow.h"
 #include "caller/CardSource.h"
 #include "caller/GameSession.h"
@@ -9,6 +8,7 @@
 #include "cards/CardGenerator.h"
 #include "report/Fonts.h"
 #include "store/CardTable.h"
+#include "store/JobRunner.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -37,7 +37,8 @@ class LargestJob {
         store::CardTable table("tbTmp");
         table.setDirectory(dir_);
         cards::RandomSource random(20261211u);
-        bench::storeJob(table, random, 99, Sheets);
+        cards::NoProgress noProgress;
+        store::JobRunner(table).run(random, noProgress, 99, Sheets);
         table.close();
     }
     ~LargestJob() {

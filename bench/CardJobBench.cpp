@@ -1,8 +1,8 @@
 // How fast cards are drawn, and what a whole 9999-sheet job costs next to the cheapest way
 // SQLite can take the same rows (a new file) and next to deleting and inserting them again.
-#include "StoredJob.h"
 #include "cards/CardGenerator.h"
 #include "store/CardTable.h"
+#include "store/JobRunner.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>
@@ -92,9 +92,10 @@ void CardJob_AfterALargeJob(benchmark::State& state) {
     ScratchDirectory scratch;
     store::CardTable table("tbTmp");
     table.setDirectory(scratch.path());
-    table.setTableName("tmpBingo");
+    table.setTableName(std::string(store::CardTableName));
     cards::RandomSource random(12345);
-    const auto job = [&] { bench::storeJob(table, random, 50, LargestJobSheets); };
+    cards::NoProgress noProgress;
+    const auto job = [&] { store::JobRunner(table).run(random, noProgress, 50, LargestJobSheets); };
     job();
     const IoTotals start = IoTotals::now();
     for (auto _ : state)

@@ -1,15 +1,15 @@
 // Handing a 9999-sheet job to a print queue: a saved PDF as it is, and the report's pages drawn
 // into a PDF first, beside reading the saved file's bytes, with what the queue spooled. Runs
 // against a cupsd of its own whose queue is stopped, so that no filter competes for the CPU.
-#include "StoredJob.h"
 #include "cards/CardGenerator.h"
-#include "preview/PrintPlan.h"
-#include "preview/PrintSubmission.h"
 #include "report/Fonts.h"
 #include "report/ReportOutput.h"
 #include "report/ReportPages.h"
 #include "report/rpBingo.h"
+#include "shell/PrintPlan.h"
+#include "shell/PrintSubmission.h"
 #include "store/CardTable.h"
+#include "store/JobRunner.h"
 #include "support/PrivateCups.h"
 
 #include <QApplication>
@@ -33,9 +33,10 @@ class SavedJob {
   public:
     SavedJob() : table_("tbTmp") {
         table_.setDirectory(dir_.path().toStdString());
-        table_.setTableName("tmpBingo");
+        table_.setTableName(std::string(store::CardTableName));
         cards::RandomSource random(20261211);
-        bench::storeJob(table_, random, 50, LargestJobSheets);
+        cards::NoProgress noProgress;
+        store::JobRunner(table_).run(random, noProgress, 50, LargestJobSheets);
         report_ = std::make_unique<report::Tqr1>(
             table_, report::ReportContext{
                         [] { return QDateTime::currentDateTime(); }, QLocale::system(), {}});
@@ -53,8 +54,8 @@ class SavedJob {
     std::unique_ptr<report::Tqr1> report_;
 };
 
-preview::PrintPlan wholeJob(const char* queue) {
-    preview::PrintPlan plan;
+shell::PrintPlan wholeJob(const char* queue) {
+    shell::PrintPlan plan;
     plan.pageCount = LargestJobSheets;
     for (int page = 0; page < LargestJobSheets; ++page)
         plan.pages.push_back(page);
@@ -88,11 +89,11 @@ void SavedPdfToQueue(benchmark::State& state, const SavedJob& job, test::Private
         state.SkipWithError("no private cupsd");
         return;
     }
-    const preview::PrintPlan plan = wholeJob(test::PrivateCups::Plain);
+    const shell::PrintPlan plan = wholeJob(test::PrivateCups::Plain);
     qint64 spooled = 0;
     for (auto _ : state) {
-        const preview::Submitted sent =
-            preview::submitPdf(job.savedPdf(), preview::PdfPages::Document, plan);
+        const shell::Submitted sent =
+            shell::submitPdf(job.savedPdf(), shell::PdfPages::Document, plan);
         state.PauseTiming();
         spooled = QFileInfo(cups->documentPath(sent.jobId)).size();
         purge(sent.jobId);
@@ -111,14 +112,14 @@ void ReportToQueue(benchmark::State& state, SavedJob& job, test::PrivateCups* cu
         state.SkipWithError("no private cupsd");
         return;
     }
-    const preview::PrintPlan plan = wholeJob(test::PrivateCups::Plain);
+    const shell::PrintPlan plan = wholeJob(test::PrivateCups::Plain);
     const QString temporary = job.path("print.pdf");
     qint64 spooled = 0;
     for (auto _ : state) {
         const auto pages = job.report().createPages();
         pages->layOutAll();
         const auto holds = report::ReportOutput(*pages).writePrintPdf(plan, temporary, {});
-        const preview::Submitted sent = preview::submitPdf(temporary, *holds, plan);
+        const shell::Submitted sent = shell::submitPdf(temporary, *holds, plan);
         state.PauseTiming();
         spooled = QFileInfo(cups->documentPath(sent.jobId)).size();
         purge(sent.jobId);

@@ -1,7 +1,6 @@
 // The preview stage of a 9999-sheet job: how soon page 1 shows, how long the layout takes,
 // what the process holds afterwards, and how fast the pages go to PDF; beside a plain
 // QPainter::drawText loop onto a QPdfWriter and Qt's own QPrintPreviewDialog.
-#include "StoredJob.h"
 #include "app/Session.h"
 #include "app/SpinEdit.h"
 #include "app/TfmBingo.h"
@@ -14,6 +13,7 @@
 #include "report/ReportPages.h"
 #include "report/rpBingo.h"
 #include "store/CardTable.h"
+#include "store/JobRunner.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -50,9 +50,10 @@ class FilledTable {
   public:
     explicit FilledTable(int sheets) : table_("tbTmp") {
         table_.setDirectory(dir_.path().toStdString());
-        table_.setTableName("tmpBingo");
+        table_.setTableName(std::string(store::CardTableName));
         cards::RandomSource random(20261211);
-        bench::storeJob(table_, random, 50, sheets);
+        cards::NoProgress noProgress;
+        store::JobRunner(table_).run(random, noProgress, 50, sheets);
     }
     [[nodiscard]] store::CardTable& table() { return table_; }
     [[nodiscard]] QString path(const QString& name) const { return dir_.filePath(name); }

@@ -1,5 +1,7 @@
 #include "caller/CallerMessages.h"
 
+#include "shell/ShellMessages.h"
+
 #include <cerrno>
 #include <cstring>
 
@@ -32,27 +34,7 @@ QString damageText(Damage damage) {
 } // namespace
 
 QString recordSystemReason(int error) {
-    switch (error) {
-    case ENOSPC:
-        return QStringLiteral("磁碟已滿");
-    case EDQUOT:
-        return QStringLiteral("已超過磁碟配額");
-    case EACCES:
-    case EPERM:
-        return QStringLiteral("沒有寫入的權限");
-    case EROFS:
-        return QStringLiteral("檔案系統是唯讀的");
-    case ENOENT:
-        return QStringLiteral("目錄不存在");
-    case ENOTDIR:
-        return QStringLiteral("路徑中有一段不是目錄");
-    case ELOOP:
-        return QStringLiteral("它是符號連結，不跟隨連結寫入");
-    case EIO:
-        return QStringLiteral("磁碟讀寫錯誤");
-    default:
-        return QString::fromLocal8Bit(std::strerror(error));
-    }
+    return shell::messages::systemReason(error);
 }
 
 QString cannotWriteRecord(const std::filesystem::path& file, const QString& reason) {

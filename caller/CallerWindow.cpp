@@ -1,6 +1,5 @@
 #include "caller/CallerWindow.h"
 
-#include "app/ErrorBox.h"
 #include "caller/BoardWidget.h"
 #include "caller/CallerMessages.h"
 #include "caller/CardView.h"
@@ -8,6 +7,7 @@
 #include "caller/TableWatcher.h"
 #include "report/BandPainter.h"
 #include "report/ReportLayout.h"
+#include "shell/ErrorBox.h"
 
 #include <QAction>
 #include <QApplication>
@@ -40,18 +40,18 @@ CallerWindow::CallerWindow(std::unique_ptr<GameSession> session,
       layout_(report::loadCardSheetLayout()),
       painter_(std::make_unique<report::BandPainter>(layout_)) {
     errorSink_ = [this](const QString& text) {
-        const std::unique_ptr<QMessageBox> box = app::createErrorBox(title_, text);
+        const std::unique_ptr<QMessageBox> box = shell::createErrorBox(title_, text);
         box->exec();
     };
     confirm_ = [this](const QString& question) {
         QMessageBox box(QMessageBox::Question, title_, question, QMessageBox::NoButton, this);
-        QPushButton* yes = box.addButton(QStringLiteral("開始新的一局"), QMessageBox::AcceptRole);
-        box.setDefaultButton(box.addButton(QStringLiteral("取消"), QMessageBox::RejectRole));
+        QPushButton* yes = box.addButton(texts::startNewGame(), QMessageBox::AcceptRole);
+        box.setDefaultButton(box.addButton(texts::cancel(), QMessageBox::RejectRole));
         box.exec();
         return box.clickedButton() == yes;
     };
     const CardSet& set = session_->cardSet();
-    setWindowTitle(QStringLiteral("賓果對獎 — %1").arg(set.source));
+    setWindowTitle(texts::windowTitle(set.source));
     createWidgets();
     createActions();
 
@@ -94,18 +94,18 @@ void CallerWindow::createWidgets() {
     QFont big = callBox_->font();
     big.setPointSize(big.pointSize() * 2);
     callBox_->setFont(big);
-    callBox_->setPlaceholderText(QStringLiteral("號碼"));
+    callBox_->setPlaceholderText(texts::callPlaceholder());
     callBox_->installEventFilter(this);
-    form->addRow(QStringLiteral("叫號(&C)："), callBox_);
+    form->addRow(texts::callLabel(), callBox_);
 
     patternBox_ = new QComboBox(side_);
     for (const Pattern p : Patterns)
         patternBox_->addItem(patternLabel(p));
-    form->addRow(QStringLiteral("中獎方式(&P)："), patternBox_);
+    form->addRow(texts::patternLabel(), patternBox_);
 
     rangeBox_ = new QSpinBox(side_);
-    rangeBox_->setRange(session_->smallestRange(), 99);
-    form->addRow(QStringLiteral("號碼範圍 1 到(&R)："), rangeBox_);
+    rangeBox_->setRange(session_->smallestRange(), cards::MaxRange);
+    form->addRow(texts::rangeLabel(), rangeBox_);
 
     serialBox_ = new QLineEdit(side_);
     serialBox_->setObjectName(QStringLiteral("serialBox"));
@@ -114,7 +114,7 @@ void CallerWindow::createWidgets() {
     serialBox_->setFont(big);
     serialBox_->setPlaceholderText(QStringLiteral("0007"));
     serialBox_->installEventFilter(this);
-    form->addRow(QStringLiteral("對獎序號(&S)："), serialBox_);
+    form->addRow(texts::serialLabel(), serialBox_);
 
     message_ = new QLabel(side_);
     message_->setObjectName(QStringLiteral("message"));

@@ -1,7 +1,6 @@
 #include "caller/CardSource.h"
 
 #include "caller/CallerMessages.h"
-#include "cards/CardGenerator.h"
 #include "cards/JobStamp.h"
 #include "report/JobMetadata.h"
 #include "store/CardTableReader.h"
@@ -28,7 +27,7 @@ QString jobIdentity(const std::vector<cards::Card>& cards) {
 }
 
 CardSet loadTableCards(const std::filesystem::path& scratchDirectory) {
-    const std::filesystem::path file = scratchDirectory / "tmpBingo.db";
+    const std::filesystem::path file = store::tableFile(scratchDirectory);
     CardSet set;
     try {
         set.cards = store::CardTableReader(file).load();
@@ -64,12 +63,12 @@ CardSet loadPdfCards(const QString& pdfPath) {
     CardSet set;
     cards::CardList drawn;
     drawn.cards.reserve(static_cast<std::size_t>(stamp->sheets) * cards::CardsPerSheet);
-    cards::DigestingSink digesting(drawn);
     cards::RandomSource random(stamp->seed);
     cards::NoProgress progress;
-    cards::CardGenerator(random, digesting, progress).generate(stamp->range, stamp->sheets);
+    const cards::JobStamp rebuilt =
+        cards::drawJob(random, drawn, progress, stamp->range, stamp->sheets);
     set.cards = std::move(drawn.cards);
-    if (digesting.digest() != stamp->digest)
+    if (rebuilt != *stamp)
         throw SourceError(messages::pdfCardsDiffer(path).toStdString());
     set.range = stamp->range;
     set.rangeKnown = true;

@@ -83,24 +83,19 @@ const std::array<int, 5>& lineCells(int line) {
     return Lines.at(static_cast<std::size_t>(line));
 }
 
-std::string printedSerial(std::int32_t serial) {
-    return std::to_string(static_cast<std::int64_t>(serial) + 10000).substr(1, 4);
-}
-
 Game::Game(std::vector<cards::Card> cards, int range, Pattern pattern)
     : cards_(std::move(cards)), range_(range), pattern_(pattern) {
-    if (range_ < NumbersPerCard || range_ > 99)
-        throw std::invalid_argument("the number range must lie in 25 .. 99");
+    if (!cards::isJobRange(range_))
+        throw std::invalid_argument(messages::rangeOutsideLimits(range_));
     if (cards_.size() > (std::numeric_limits<std::uint32_t>::max() >> 5))
-        throw std::invalid_argument("too many cards");
+        throw std::invalid_argument(messages::tooManyCards());
     std::array<std::uint32_t, 101> counts{};
     for (const cards::Card& card : cards_) {
         std::bitset<100> seen;
         for (const std::int32_t n : card.numbers) {
             if (n < 1 || n > range_ || seen.test(static_cast<std::size_t>(n)))
-                throw std::invalid_argument("card " + std::to_string(card.serial) +
-                                            " does not hold 25 distinct numbers in 1 .. " +
-                                            std::to_string(range_));
+                throw std::invalid_argument(
+                    messages::cardDoesNotFit(printedSerial(card.serial), range_));
             seen.set(static_cast<std::size_t>(n));
             ++counts[static_cast<std::size_t>(n)];
         }
@@ -134,12 +129,13 @@ Game::Game(std::vector<cards::Card> cards, int range, Pattern pattern)
 
 void Game::setPattern(Pattern pattern) {
     if (!calls_.empty())
-        throw std::logic_error("the pattern is chosen before the first call");
+        throw std::logic_error(messages::patternFixed());
     pattern_ = pattern;
 }
 
 bool Game::isCalled(int number) const noexcept {
-    return number >= 1 && number <= 99 && callPosition_[static_cast<std::size_t>(number)] != 0;
+    return number >= 1 && number <= cards::MaxRange &&
+           callPosition_[static_cast<std::size_t>(number)] != 0;
 }
 
 void Game::checkCall(int number) const {
@@ -238,7 +234,7 @@ Verdict Game::verdict(int index) const {
     Verdict v;
     v.index = index;
     v.serial = c.serial;
-    v.page = index / cards::CardsPerSheet + 1;
+    v.page = cards::pageOfCard(index);
 
     std::array<int, NumbersPerCard> at{}; // call position of each cell, 0: not called
     int latest = 0;

@@ -27,9 +27,7 @@ inline constexpr int LineCount = 12;
 /// The five cells (0 .. 24, row-major) of a line.
 [[nodiscard]] const std::array<int, 5>& lineCells(int line);
 
-/// The serial as printed: the decimal text of serial + 10000 from its second character, four
-/// characters ("7" -> "0007", 10007 -> "0007").
-[[nodiscard]] std::string printedSerial(std::int32_t serial);
+using cards::printedSerial;
 
 /// The verdict on one card at the current call.
 struct Verdict {

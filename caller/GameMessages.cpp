@@ -1,5 +1,7 @@
 #include "caller/GameMessages.h"
 
+#include "cards/Rules.h"
+
 namespace bingo::caller::messages {
 
 std::string numberOutOfRange(int number, int range) {
@@ -12,6 +14,32 @@ std::string alreadyCalled(int number) {
 
 std::string nothingToUndo() {
     return "還沒有叫過號碼，沒有可以收回的。";
+}
+
+std::string rangeOutsideLimits(int range) {
+    return "號碼範圍 " + std::to_string(range) + " 不在 " + std::to_string(cards::MinRange) +
+           " 到 " + std::to_string(cards::MaxRange) + " 之間。";
+}
+
+std::string tooManyCards() {
+    return "彩券太多，無法開始遊戲。";
+}
+
+std::string cardDoesNotFit(const std::string& printedSerial, int range) {
+    return "序號 " + printedSerial + " 的彩券沒有 25 個 1 到 " + std::to_string(range) +
+           " 之間、互不相同的號碼。";
+}
+
+std::string patternFixed() {
+    return "遊戲已經開始，不能再改連線方式。";
+}
+
+std::string rangeFixed() {
+    return "遊戲已經開始，不能再改號碼範圍。";
+}
+
+std::string rangeBelowCards(int smallest) {
+    return "號碼範圍至少要 " + std::to_string(smallest) + "，才能涵蓋彩券上的每個號碼。";
 }
 
 } // namespace bingo::caller::messages

@@ -1,6 +1,7 @@
 #include "caller/GameRecord.h"
 
 #include "caller/CallerMessages.h"
+#include "cards/Rules.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -70,7 +71,7 @@ bool readStart(const QJsonObject& o, RecordedGame& game) {
     game.cards = o.value("cards").toInt();
     game.pattern = *pattern;
     game.job = o.value("job").toString();
-    return game.range >= 25 && game.range <= 99 && game.cards > 0;
+    return cards::isJobRange(game.range) && game.cards > 0;
 }
 
 QByteArray firstLine(const std::filesystem::path& file) {

@@ -1,14 +1,19 @@
 #include "caller/GameSession.h"
 
 #include "caller/CallerMessages.h"
+#include "caller/GameMessages.h"
 
 #include <QRandomGenerator>
 #include <algorithm>
 
 namespace bingo::caller {
 
-GameSession::GameSession(CardSet cards, std::filesystem::path recordDirectory)
-    : set_(std::move(cards)), record_(std::move(recordDirectory)) {
+GameSession::BallPicker GameSession::systemPicker() {
+    return [](std::uint32_t bound) { return QRandomGenerator::system()->bounded(bound); };
+}
+
+GameSession::GameSession(CardSet cards, std::filesystem::path recordDirectory, BallPicker pickBall)
+    : set_(std::move(cards)), record_(std::move(recordDirectory)), pickBall_(std::move(pickBall)) {
     for (const cards::Card& card : set_.cards)
         smallestRange_ =
             std::max(smallestRange_, *std::max_element(card.numbers.begin(), card.numbers.end()));
@@ -42,15 +47,15 @@ GameSession::Resumption GameSession::resumeUnfinished() {
 
 void GameSession::setPattern(Pattern pattern) {
     if (isStarted())
-        throw std::logic_error("the pattern is fixed once the game has started");
+        throw std::logic_error(messages::patternFixed());
     game_->setPattern(pattern);
 }
 
 void GameSession::setRange(int range) {
     if (isStarted())
-        throw std::logic_error("the range is fixed once the game has started");
-    if (range < smallestRange_ || range > 99)
-        throw std::invalid_argument("the range must hold every number of the cards");
+        throw std::logic_error(messages::rangeFixed());
+    if (range < smallestRange_ || range > cards::MaxRange)
+        throw std::invalid_argument(messages::rangeBelowCards(smallestRange_));
     game_ = std::make_unique<Game>(game_->cards(), range, game_->pattern());
 }
 
@@ -72,7 +77,7 @@ int GameSession::draw() {
     if (left.empty())
         throw CallRefused(CallRefused::Reason::NothingLeft, 0,
                           messages::allNumbersCalled(game_->range()).toStdString());
-    const int number = left[QRandomGenerator::system()->bounded(static_cast<quint32>(left.size()))];
+    const int number = left[pickBall_(static_cast<std::uint32_t>(left.size()))];
     call(number);
     return number;
 }

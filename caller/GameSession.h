@@ -5,7 +5,9 @@
 #include "caller/GameRecord.h"
 
 #include <QString>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -23,7 +25,14 @@ struct CheckResult {
 /// No widgets: the window drives it and shows what it returns or throws.
 class GameSession {
   public:
-    GameSession(CardSet cards, std::filesystem::path recordDirectory);
+    /// Picks the ball a draw calls: a value in 0 .. bound-1 for bound >= 1.
+    using BallPicker = std::function<std::uint32_t(std::uint32_t bound)>;
+    /// The system's random source, as the program draws balls.
+    [[nodiscard]] static BallPicker systemPicker();
+
+    /// pickBall chooses among the numbers not yet called on every draw().
+    GameSession(CardSet cards, std::filesystem::path recordDirectory,
+                BallPicker pickBall = systemPicker());
 
     /// What resumeUnfinished() did, for the operator.
     struct Resumption {
@@ -71,8 +80,9 @@ class GameSession {
     CardSet set_;
     GameRecord record_;
     std::unique_ptr<Game> game_;
-    int smallestRange_ = 25;
+    int smallestRange_ = cards::MinRange;
     CheckResult lastCheck_;
+    BallPicker pickBall_;
 };
 
 } // namespace bingo::caller

@@ -71,12 +71,48 @@ QString winnersText(const Game& game, int limit) {
         const int index = cards[i];
         names << QStringLiteral("%1（第 %2 頁）")
                      .arg(QString::fromStdString(printedSerial(game.card(index).serial)))
-                     .arg(index / cards::CardsPerSheet + 1);
+                     .arg(cards::pageOfCard(index));
     }
     if (static_cast<int>(cards.size()) > limit)
         names << QStringLiteral("……");
     return text + QStringLiteral("：") + names.join(QStringLiteral("、")) +
            QStringLiteral("\n（目前共 %1 張達成）").arg(game.winnerCount());
 }
+
+namespace texts {
+
+QString startNewGame() {
+    return QStringLiteral("開始新的一局");
+}
+
+QString cancel() {
+    return QStringLiteral("取消");
+}
+
+QString windowTitle(const QString& source) {
+    return QStringLiteral("賓果對獎 — %1").arg(source);
+}
+
+QString callPlaceholder() {
+    return QStringLiteral("號碼");
+}
+
+QString callLabel() {
+    return QStringLiteral("叫號(&C)：");
+}
+
+QString patternLabel() {
+    return QStringLiteral("中獎方式(&P)：");
+}
+
+QString rangeLabel() {
+    return QStringLiteral("號碼範圍 1 到(&R)：");
+}
+
+QString serialLabel() {
+    return QStringLiteral("對獎序號(&S)：");
+}
+
+} // namespace texts
 
 } // namespace bingo::caller

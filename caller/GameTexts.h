@@ -20,4 +20,17 @@ namespace bingo::caller {
 /// count, then serials with pages (at most limit of them).
 [[nodiscard]] QString winnersText(const Game& game, int limit = 60);
 
+/// The control window's own words.
+namespace texts {
+[[nodiscard]] QString startNewGame();
+[[nodiscard]] QString cancel();
+/// "賓果對獎 — source": the window's title.
+[[nodiscard]] QString windowTitle(const QString& source);
+[[nodiscard]] QString callPlaceholder();
+[[nodiscard]] QString callLabel();
+[[nodiscard]] QString patternLabel();
+[[nodiscard]] QString rangeLabel();
+[[nodiscard]] QString serialLabel();
+} // namespace texts
+
 } // namespace bingo::caller

@@ -1,6 +1,7 @@
 #include "caller/TableWatcher.h"
 
 #include "caller/CardSource.h"
+#include "store/CardTable.h"
 
 #include <sys/stat.h>
 
@@ -23,7 +24,7 @@ QString fileState(const std::filesystem::path& file) {
 
 TableWatcher::TableWatcher(std::filesystem::path scratchDirectory, QString job, QObject* parent)
     : QObject(parent), directory_(std::move(scratchDirectory)), job_(std::move(job)) {
-    seen_ = fileState(directory_ / "tmpBingo.db");
+    seen_ = fileState(store::tableFile(directory_));
     connect(&timer_, &QTimer::timeout, this, &TableWatcher::poll);
     timer_.start(1000);
 }
@@ -31,7 +32,7 @@ TableWatcher::TableWatcher(std::filesystem::path scratchDirectory, QString job, 
 void TableWatcher::poll() {
     if (told_)
         return;
-    const QString state = fileState(directory_ / "tmpBingo.db");
+    const QString state = fileState(store::tableFile(directory_));
     if (state == seen_)
         return;
     try {

@@ -1,13 +1,12 @@
 #pragma once
 
+#include "cards/Rules.h"
+
 #include <array>
 #include <cstdint>
 #include <vector>
 
 namespace bingo::cards {
-
-inline constexpr int CardsPerSheet = 6;
-inline constexpr int NumbersPerCard = 25;
 
 /// One bingo card: its serial within the job and its 25 numbers in draw order.
 /// Number k (0-based) sits in grid row k / 5, column k % 5.

@@ -1,5 +1,7 @@
 #include "cards/JobStamp.h"
 
+#include "cards/CardGenerator.h"
+
 #include <charconv>
 #include <cinttypes>
 #include <cstdio>
@@ -53,9 +55,17 @@ std::optional<JobStamp> JobStamp::parse(const std::string& text) {
     if (!readField(view, "seed", stamp.seed) || !readField(view, "range", stamp.range) ||
         !readField(view, "sheets", stamp.sheets) || !readField(view, "digest", stamp.digest, 16))
         return std::nullopt;
-    if (stamp.range < NumbersPerCard || stamp.range > 99 || stamp.sheets < 0 || stamp.sheets > 9999)
+    if (!isJobRange(stamp.range) || stamp.sheets < 0 || stamp.sheets > MaxSheets)
         return std::nullopt;
     return stamp;
+}
+
+JobStamp drawJob(RandomSource& random, CardSink& sink, ProgressSink& progress, int range,
+                 int sheets) {
+    const std::uint32_t seed = random.seed();
+    DigestingSink digesting(sink);
+    CardGenerator(random, digesting, progress).generate(range, sheets);
+    return JobStamp{seed, range, sheets, digesting.digest()};
 }
 
 } // namespace bingo::cards

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cards/Card.h"
+#include "cards/RandomSource.h"
 
 #include <cstdint>
 #include <optional>
@@ -52,5 +53,12 @@ class DigestingSink final : public CardSink {
     CardSink& next_;
     CardDigest digest_;
 };
+
+/// Draws the job of sheets sheets from 1 .. range with random into sink, digesting each card on
+/// its way, and returns the job's stamp: random's state before the first draw, range, sheets and
+/// the digest of the cards sink was given. What the generator or sink throws propagates; the
+/// cards before it are in sink. The one way a job is drawn, printed or rebuilt.
+[[nodiscard]] JobStamp drawJob(RandomSource& random, CardSink& sink, ProgressSink& progress,
+                               int range, int sheets);
 
 } // namespace bingo::cards

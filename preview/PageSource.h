@@ -1,7 +1,7 @@
 #pragma once
 
-#include "preview/PrintPlan.h"
-#include "preview/PrintSubmission.h"
+#include "shell/PrintPlan.h"
+#include "shell/PrintSubmission.h"
 
 #include <QImage>
 #include <QObject>
@@ -34,7 +34,7 @@ class PageSource : public QObject {
     /// before the failure stay and can be saved, but not printed.
     [[nodiscard]] virtual QString failure() const { return {}; }
 
-    /// Writes the pages on display as a PDF at path; on failure throws std::runtime_error
+    /// Writes the pages on display as a PDF at path; on failure throws shell::Error
     /// and leaves no file under that name (writes a temporary beside it, then renames).
     virtual void savePdf(const QString& path) const = 0;
 
@@ -43,9 +43,10 @@ class PageSource : public QObject {
     using PrintProgress = std::function<bool(int done, int total)>;
     /// Writes what plan prints into a new PDF file at path, with a painter of its own, and
     /// says what it holds: exactly plan.pagesToDraw() in that order, or the whole document as
-    /// it is. nullopt when progress stopped it. Throws std::runtime_error when it cannot.
-    [[nodiscard]] virtual std::optional<PdfPages>
-    writePrintPdf(const PrintPlan& plan, const QString& path, const PrintProgress& progress) = 0;
+    /// it is. nullopt when progress stopped it. Throws shell::Error when it cannot.
+    [[nodiscard]] virtual std::optional<shell::PdfPages>
+    writePrintPdf(const shell::PrintPlan& plan, const QString& path,
+                  const PrintProgress& progress) = 0;
 
   Q_SIGNALS:
     /// pageCount() has grown, or the layout progress changed.

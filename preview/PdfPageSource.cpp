@@ -1,6 +1,8 @@
 #include "preview/PdfPageSource.h"
 
 #include "preview/PreviewMessages.h"
+#include "shell/Error.h"
+#include "shell/ShellMessages.h"
 
 #include <QFile>
 #include <QPainter>
@@ -19,14 +21,10 @@ constexpr double MmPerInch = 25.4;
 // Pages go to the printer in stripes of about this many bytes, whatever the resolution.
 constexpr qint64 StripeBytes = 16LL * 1024 * 1024;
 
-[[noreturn]] void fail(const QString& message) {
-    throw std::runtime_error(message.toStdString());
-}
-
 QString reasonFor(QPdfDocument::Error error) {
     switch (error) {
     case QPdfDocument::Error::FileNotFound:
-        return messages::fileNotFound();
+        return shell::messages::fileNotFound();
     case QPdfDocument::Error::InvalidFileFormat:
         return messages::notAPdf();
     case QPdfDocument::Error::IncorrectPassword:
@@ -45,13 +43,15 @@ QString reasonFor(QPdfDocument::Error error) {
 
 PdfPageSource::PdfPageSource(const QString& path, QObject* parent)
     : PageSource(parent), fileName_(path) {
-    const auto cannotLoad = [&path](const QString& why) { fail(messages::cannotLoad(path, why)); };
+    const auto cannotLoad = [&path](const QString& why) {
+        throw shell::Error(messages::cannotLoad(path, why), path);
+    };
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        cannotLoad(messages::fileFailureReason(path, file, false));
+        cannotLoad(shell::messages::fileFailureReason(path, file, false));
     bytes_ = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        cannotLoad(messages::fileFailureReason(path, file, false));
+        cannotLoad(shell::messages::fileFailureReason(path, file, false));
     // Qt PDF leaks a little on every file it refuses; most refused files are not PDFs at all.
     if (!bytes_.left(1024).contains("%PDF-"))
         cannotLoad(reasonFor(QPdfDocument::Error::InvalidFileFormat));
@@ -62,7 +62,7 @@ PdfPageSource::PdfPageSource(const QString& path, QObject* parent)
     if (document_.status() != QPdfDocument::Status::Ready)
         cannotLoad(reasonFor(document_.error()));
     if (document_.pageCount() <= 0)
-        fail(messages::noPagesIn(path));
+        throw shell::Error(messages::noPagesIn(path), path);
 }
 
 PdfPageSource::~PdfPageSource() = default;
@@ -88,19 +88,23 @@ QImage PdfPageSource::renderPage(int page, QSize pixelSize) const {
 void PdfPageSource::savePdf(const QString& path) const {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes_) != bytes_.size() || !file.commit())
-        fail(messages::cannotSave(path, messages::fileFailureReason(path, file, true)));
+        throw shell::Error(
+            messages::cannotSave(path, shell::messages::fileFailureReason(path, file, true)), path);
 }
 
-std::optional<PdfPages> PdfPageSource::writePrintPdf(const PrintPlan&, const QString& path,
-                                                     const PrintProgress& progress) {
+std::optional<shell::PdfPages> PdfPageSource::writePrintPdf(const shell::PrintPlan&,
+                                                            const QString& path,
+                                                            const PrintProgress& progress) {
     // The document as it was loaded, whatever became of the file since: the queue or the
     // file picks the pages out of it.
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes_) != bytes_.size() || !file.flush())
-        fail(messages::cannotPreparePrint(path, messages::fileFailureReason(path, file, true)));
+        throw shell::Error(messages::cannotPreparePrint(
+                               path, shell::messages::fileFailureReason(path, file, true)),
+                           path);
     if (progress && !progress(pageCount(), pageCount()))
         return std::nullopt;
-    return PdfPages::Document;
+    return shell::PdfPages::Document;
 }
 
 void PdfPageSource::renderOnto(QPainter& painter, int page, const QRect& target) const {

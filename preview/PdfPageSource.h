@@ -13,7 +13,7 @@ namespace bingo::preview {
 class PdfPageSource : public PageSource {
     Q_OBJECT
   public:
-    /// Reads the PDF at path; throws std::runtime_error naming the file and the reason when
+    /// Reads the PDF at path; throws shell::Error naming the file and the reason when
     /// it cannot be read, is not a PDF, is damaged, locked or has no pages.
     explicit PdfPageSource(const QString& path, QObject* parent = nullptr);
     ~PdfPageSource() override;
@@ -30,8 +30,9 @@ class PdfPageSource : public PageSource {
     /// Writes the bytes read, unchanged, through a temporary file renamed into place.
     void savePdf(const QString& path) const override;
     /// Writes the bytes read, unchanged: a loaded PDF prints as the PDF it is.
-    [[nodiscard]] std::optional<PdfPages> writePrintPdf(const PrintPlan& plan, const QString& path,
-                                                        const PrintProgress& progress) override;
+    [[nodiscard]] std::optional<shell::PdfPages>
+    writePrintPdf(const shell::PrintPlan& plan, const QString& path,
+                  const PrintProgress& progress) override;
 
   private:
     void renderOnto(QPainter& painter, int page, const QRect& target) const;

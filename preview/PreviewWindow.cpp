@@ -3,8 +3,10 @@
 #include "preview/PageView.h"
 #include "preview/PdfPageSource.h"
 #include "preview/PreviewIcons.h"
+#include "preview/PreviewTexts.h"
 #include "preview/PrintController.h"
-#include "preview/PrintPlan.h"
+#include "shell/Error.h"
+#include "shell/PrintPlan.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -42,7 +44,7 @@ QString keyList(const QList<QKeySequence>& keys) {
     QStringList names;
     for (const QKeySequence& key : keys)
         names << key.toString(QKeySequence::NativeText);
-    return names.join(QStringLiteral("、"));
+    return names.join(texts::listSeparator());
 }
 
 // The zoom box's choices besides its percentages, told apart by their item data.
@@ -185,7 +187,7 @@ void PreviewWindow::printerSetup() {
     if (!canPrint())
         return;
     QPrintDialog dialog(&printer(), this);
-    dialog.setWindowTitle(tr("印表機設定"));
+    dialog.setWindowTitle(texts::printerSetup());
     dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange |
                       QAbstractPrintDialog::PrintCollateCopies |
                       QAbstractPrintDialog::PrintShowPageSize);
@@ -193,7 +195,7 @@ void PreviewWindow::printerSetup() {
     // The dialog only chooses here; printing is the toolbar's other command.
     for (auto* buttons : dialog.findChildren<QDialogButtonBox*>()) {
         if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok))
-            ok->setText(tr("確定"));
+            ok->setText(texts::ok());
     }
     const QString printerBefore = printer().printerName();
     if (dialog.exec() != QDialog::Accepted)
@@ -204,7 +206,7 @@ void PreviewWindow::printerSetup() {
     if (chosen.printerName() != printerBefore && chosen.outputFormat() == QPrinter::NativeFormat &&
         chosen.duplex() == QPrinterInfo(chosen).defaultDuplexMode())
         chosen.setDuplex(QPrinter::DuplexNone);
-    statusBar()->showMessage(tr("列印時使用印表機「%1」。").arg(chosen.printerName()), MessageMs);
+    statusBar()->showMessage(texts::printingTo(chosen.printerName()), MessageMs);
 }
 
 void PreviewWindow::print() {
@@ -212,19 +214,19 @@ void PreviewWindow::print() {
         return;
     QPrinter& target = printer();
     if (target.outputFormat() == QPrinter::NativeFormat && target.printerName().isEmpty()) {
-        statusBar()->showMessage(tr("沒有預設印表機：請先以「印表機設定」選擇印表機。"));
+        statusBar()->showMessage(texts::noDefaultPrinter());
         return;
     }
     target.setDocName(baseTitle());
     switch (printController_->print(*pages_, target, windowTitle())) {
     case PrintController::Outcome::Printed:
-        statusBar()->showMessage(tr("已送往印表機。"), MessageMs);
+        statusBar()->showMessage(texts::sentToPrinter(), MessageMs);
         break;
     case PrintController::Outcome::Cancelled:
-        statusBar()->showMessage(tr("列印已取消。"), MessageMs);
+        statusBar()->showMessage(texts::printCancelled(), MessageMs);
         break;
     case PrintController::Outcome::Failed:
-        statusBar()->showMessage(tr("列印失敗。"), MessageMs);
+        statusBar()->showMessage(texts::printFailed(), MessageMs);
         break;
     case PrintController::Outcome::Refused:
         break;
@@ -239,20 +241,17 @@ void PreviewWindow::save() {
     try {
         saveTo(path);
     } catch (const std::exception& error) {
-        reportFailure(tr("無法儲存「%1」。"), path, error);
+        reportFailure(&texts::cannotSaveHeadline, path, error);
         return;
     }
     const QString name = QFileInfo(path).fileName();
     if (pages_->isComplete())
-        statusBar()->showMessage(tr("已儲存「%1」。").arg(name), MessageMs);
+        statusBar()->showMessage(texts::saved(name), MessageMs);
     else if (!pages_->failure().isEmpty())
-        statusBar()->showMessage(
-            tr("已儲存「%1」，只含排好的 %2 頁：排版沒有完成。").arg(name).arg(pages_->pageCount()),
-            MessageMs);
+        statusBar()->showMessage(texts::savedLayoutFailed(name, pages_->pageCount()), MessageMs);
     else
-        statusBar()->showMessage(
-            tr("已儲存「%1」，只含排好的 %2 頁：排版尚未完成。").arg(name).arg(pages_->pageCount()),
-            MessageMs);
+        statusBar()->showMessage(texts::savedLayoutUnfinished(name, pages_->pageCount()),
+                                 MessageMs);
 }
 
 void PreviewWindow::load() {
@@ -262,10 +261,10 @@ void PreviewWindow::load() {
     try {
         loadFrom(path);
     } catch (const std::exception& error) {
-        reportFailure(tr("無法載入「%1」。"), path, error);
+        reportFailure(&texts::cannotLoadHeadline, path, error);
         return;
     }
-    statusBar()->showMessage(tr("已載入「%1」。").arg(QFileInfo(path).fileName()), MessageMs);
+    statusBar()->showMessage(texts::loaded(QFileInfo(path).fileName()), MessageMs);
 }
 
 void PreviewWindow::closeEvent(QCloseEvent* event) {
@@ -282,13 +281,12 @@ void PreviewWindow::closeEvent(QCloseEvent* event) {
 
 void PreviewWindow::createActions() {
     const auto key = [](QKeyCombination combination) { return QKeySequence(combination); };
-    zoomFit_ = addCommand("actionZoomFit", previewIcon(PreviewIcon::ZoomFit), tr("整頁"), {},
+    zoomFit_ = addCommand("actionZoomFit", previewIcon(PreviewIcon::ZoomFit), texts::zoomFit(), {},
                           &PreviewWindow::zoomToFit);
-    zoom100_ =
-        addCommand("actionZoom100", previewIcon(PreviewIcon::Zoom100), tr("實際大小 (100 %)"),
-                   {key(Qt::ControlModifier | Qt::Key_0)}, &PreviewWindow::zoomTo100);
-    zoomWidth_ = addCommand("actionZoomWidth", previewIcon(PreviewIcon::ZoomWidth), tr("符合頁寬"),
-                            {}, &PreviewWindow::zoomToWidth);
+    zoom100_ = addCommand("actionZoom100", previewIcon(PreviewIcon::Zoom100), texts::zoom100(),
+                          {key(Qt::ControlModifier | Qt::Key_0)}, &PreviewWindow::zoomTo100);
+    zoomWidth_ = addCommand("actionZoomWidth", previewIcon(PreviewIcon::ZoomWidth),
+                            texts::zoomWidth(), {}, &PreviewWindow::zoomToWidth);
     auto* zoomGroup = new QActionGroup(this);
     zoomGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
     for (QAction* zoom : {zoomFit_, zoom100_, zoomWidth_}) {
@@ -296,36 +294,38 @@ void PreviewWindow::createActions() {
         zoomGroup->addAction(zoom);
     }
     // Shifted or not, and on the keypad, whatever the keyboard makes of plus and minus.
-    zoomIn_ = addCommand("actionZoomIn", {}, tr("放大"),
+    zoomIn_ = addCommand("actionZoomIn", {}, texts::zoomIn(),
                          {key(Qt::ControlModifier | Qt::Key_Plus),
                           key(Qt::ControlModifier | Qt::Key_Equal),
                           key(Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_Plus)},
                          &PreviewWindow::zoomIn);
-    zoomOut_ = addCommand("actionZoomOut", {}, tr("縮小"),
+    zoomOut_ = addCommand("actionZoomOut", {}, texts::zoomOut(),
                           {key(Qt::ControlModifier | Qt::Key_Minus),
                            key(Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_Minus)},
                           &PreviewWindow::zoomOut);
-    firstPage_ = addCommand("actionFirstPage", previewIcon(PreviewIcon::FirstPage), tr("第一頁"),
-                            {key(Qt::Key_Home), key(Qt::ControlModifier | Qt::Key_PageUp),
-                             key(Qt::ControlModifier | Qt::Key_Home)},
-                            &PreviewWindow::firstPage);
-    previousPage_ = addCommand("actionPreviousPage", previewIcon(PreviewIcon::PreviousPage),
-                               tr("上一頁"), {key(Qt::Key_PageUp)}, &PreviewWindow::previousPage);
-    nextPage_ = addCommand("actionNextPage", previewIcon(PreviewIcon::NextPage), tr("下一頁"),
+    firstPage_ =
+        addCommand("actionFirstPage", previewIcon(PreviewIcon::FirstPage), texts::firstPage(),
+                   {key(Qt::Key_Home), key(Qt::ControlModifier | Qt::Key_PageUp),
+                    key(Qt::ControlModifier | Qt::Key_Home)},
+                   &PreviewWindow::firstPage);
+    previousPage_ =
+        addCommand("actionPreviousPage", previewIcon(PreviewIcon::PreviousPage),
+                   texts::previousPage(), {key(Qt::Key_PageUp)}, &PreviewWindow::previousPage);
+    nextPage_ = addCommand("actionNextPage", previewIcon(PreviewIcon::NextPage), texts::nextPage(),
                            {key(Qt::Key_PageDown)}, &PreviewWindow::nextPage);
-    lastPage_ = addCommand("actionLastPage", previewIcon(PreviewIcon::LastPage), tr("最後一頁"),
+    lastPage_ = addCommand("actionLastPage", previewIcon(PreviewIcon::LastPage), texts::lastPage(),
                            {key(Qt::Key_End), key(Qt::ControlModifier | Qt::Key_PageDown),
                             key(Qt::ControlModifier | Qt::Key_End)},
                            &PreviewWindow::lastPage);
     printerSetup_ = addCommand("actionPrinterSetup", previewIcon(PreviewIcon::PrinterSetup),
-                               tr("印表機設定"), {}, &PreviewWindow::printerSetup);
-    print_ = addCommand("actionPrint", previewIcon(PreviewIcon::Print), tr("列印"),
+                               texts::printerSetup(), {}, &PreviewWindow::printerSetup);
+    print_ = addCommand("actionPrint", previewIcon(PreviewIcon::Print), texts::print(),
                         {key(Qt::ControlModifier | Qt::Key_P)}, &PreviewWindow::print);
-    save_ = addCommand("actionSave", previewIcon(PreviewIcon::Save), tr("儲存"),
+    save_ = addCommand("actionSave", previewIcon(PreviewIcon::Save), texts::save(),
                        {key(Qt::ControlModifier | Qt::Key_S)}, &PreviewWindow::save);
-    load_ = addCommand("actionLoad", previewIcon(PreviewIcon::Load), tr("載入"),
+    load_ = addCommand("actionLoad", previewIcon(PreviewIcon::Load), texts::load(),
                        {key(Qt::ControlModifier | Qt::Key_O)}, &PreviewWindow::load);
-    close_ = addCommand("actionClose", previewIcon(PreviewIcon::Close), tr("關閉"),
+    close_ = addCommand("actionClose", previewIcon(PreviewIcon::Close), texts::close(),
                         {key(Qt::Key_Escape)}, nullptr);
     connect(close_, &QAction::triggered, this, &QWidget::close);
 }
@@ -344,7 +344,7 @@ QAction* PreviewWindow::addCommand(const char* name, const QIcon& icon, const QS
 }
 
 void PreviewWindow::createToolBar() {
-    QToolBar* tools = addToolBar(tr("預覽"));
+    QToolBar* tools = addToolBar(texts::toolBar());
     tools->setObjectName(QStringLiteral("previewToolBar"));
     tools->setMovable(false);
     tools->setIconSize(QSize(24, 24));
@@ -352,15 +352,15 @@ void PreviewWindow::createToolBar() {
 
     zoomBox_ = new QComboBox(tools);
     zoomBox_->setObjectName(QStringLiteral("zoomBox"));
-    zoomBox_->setToolTip(tr("縮放比例"));
+    zoomBox_->setToolTip(texts::zoomBoxTip());
     zoomBox_->setEditable(true);
     zoomBox_->setInsertPolicy(QComboBox::NoInsert);
     // Completing a typed "1" to "100 %" would turn 12 into 125 %.
     zoomBox_->setCompleter(nullptr);
     for (const int percent : ZoomBoxPercents)
         zoomBox_->addItem(QStringLiteral("%1 %").arg(percent), percent);
-    zoomBox_->addItem(tr("整頁"), FitPageChoice);
-    zoomBox_->addItem(tr("符合頁寬"), FitWidthChoice);
+    zoomBox_->addItem(texts::zoomFit(), FitPageChoice);
+    zoomBox_->addItem(texts::zoomWidth(), FitWidthChoice);
     zoomBox_->setMaxVisibleItems(zoomBox_->count());
     zoomBox_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     tools->addWidget(zoomBox_);
@@ -380,10 +380,10 @@ void PreviewWindow::createToolBar() {
     auto* pageBox = new QWidget(tools);
     auto* layout = new QHBoxLayout(pageBox);
     layout->setContentsMargins(6, 0, 6, 0);
-    layout->addWidget(new QLabel(tr("第"), pageBox));
+    layout->addWidget(new QLabel(texts::pageBoxBefore(), pageBox));
     pageBox_ = new QSpinBox(pageBox);
     pageBox_->setObjectName(QStringLiteral("pageBox"));
-    pageBox_->setToolTip(tr("跳到第幾頁"));
+    pageBox_->setToolTip(texts::pageBoxTip());
     pageBox_->setKeyboardTracking(false);
     pageBox_->setButtonSymbols(QAbstractSpinBox::NoButtons);
     pageBox_->setAlignment(Qt::AlignRight);
@@ -427,16 +427,16 @@ void PreviewWindow::createStatusBar() {
 void PreviewWindow::updateStatus() {
     const int count = view_->pageCount();
     const int page = count > 0 ? view_->currentPage() + 1 : 0;
-    pageStatus_->setText(tr("第 %1 頁，共 %2 頁").arg(page).arg(count));
+    pageStatus_->setText(texts::pageOf(page, count));
     const bool complete = pages_->isComplete();
     const QString failure = pages_->failure();
     if (!loadedFile_.isEmpty())
-        progressStatus_->setText(tr("顯示檔案「%1」").arg(loadedFile_));
+        progressStatus_->setText(texts::showingFile(loadedFile_));
     else if (!failure.isEmpty())
-        progressStatus_->setText(tr("排版失敗：%1").arg(failure));
+        progressStatus_->setText(texts::layoutFailedStatus(failure));
     else
-        progressStatus_->setText(complete ? tr("排版完成 100 %")
-                                          : tr("排版中 %1 %").arg(pages_->progressPercent()));
+        progressStatus_->setText(complete ? texts::layoutComplete()
+                                          : texts::layoutProgress(pages_->progressPercent()));
     progressStatus_->setToolTip(failure);
     {
         const QSignalBlocker quiet(pageBox_);
@@ -444,7 +444,7 @@ void PreviewWindow::updateStatus() {
         pageBox_->setValue(page);
         pageBox_->setEnabled(count > 1);
     }
-    pageBoxCount_->setText(tr("頁，共 %1 頁").arg(count));
+    pageBoxCount_->setText(texts::pageBoxAfter(count));
     firstPage_->setEnabled(page > 1);
     previousPage_->setEnabled(page > 1);
     nextPage_->setEnabled(page < count);
@@ -458,7 +458,7 @@ void PreviewWindow::updateZoomChecks() {
     zoomFit_->setChecked(mode == PageView::ZoomMode::FitPage);
     zoomWidth_->setChecked(mode == PageView::ZoomMode::FitWidth);
     zoom100_->setChecked(mode == PageView::ZoomMode::Fixed && qFuzzyCompare(view_->zoom(), 1.0));
-    zoomStatus_->setText(tr("縮放 %1 %").arg(qRound(view_->zoom() * 100)));
+    zoomStatus_->setText(texts::zoomStatus(qRound(view_->zoom() * 100)));
 }
 
 void PreviewWindow::showZoomInBox() {
@@ -491,15 +491,14 @@ void PreviewWindow::takeZoomFromBox(const QString& text) {
 
 bool PreviewWindow::canPrint() {
     if (!pages_->failure().isEmpty()) {
-        statusBar()->showMessage(
-            tr("排版沒有完成，無法列印；已排好的 %1 頁仍可儲存。").arg(pages_->pageCount()));
+        statusBar()->showMessage(texts::layoutNotFinishedNoPrint(pages_->pageCount()));
         return false;
     }
     if (!pages_->isComplete() || printController_->isPrinting())
         return false;
     if (context_.printerInstalled && context_.printerInstalled())
         return true;
-    statusBar()->showMessage(tr("沒有安裝印表機，無法列印。"));
+    statusBar()->showMessage(texts::noPrinterInstalled());
     return false;
 }
 
@@ -509,7 +508,7 @@ QPrinter& PreviewWindow::printer() {
         (printer_->outputFormat() == QPrinter::PdfFormat && printer_->outputFileName().isEmpty())) {
         printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
         // The queue's own defaults (two-sided on many office printers) do not apply.
-        applyReportPrinterSettings(*printer_);
+        shell::applyReportPrinterSettings(*printer_);
         if (pages_->pageCount() > 0) {
             const QSizeF mm = pages_->pageSizeMm(0);
             printer_->setPageSize(QPageSize(
@@ -527,8 +526,8 @@ QString PreviewWindow::askFileName(QFileDialog::AcceptMode mode, const QString& 
     QString directory = lastDirectory_;
     if (directory.isEmpty())
         directory = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    QFileDialog dialog(this, saving ? tr("儲存預覽") : tr("載入預覽"), directory,
-                       saving ? tr("PDF 文件 (*.pdf)") : tr("PDF 文件 (*.pdf);;所有檔案 (*)"));
+    QFileDialog dialog(this, saving ? texts::saveDialogTitle() : texts::loadDialogTitle(),
+                       directory, saving ? texts::pdfFilter() : texts::pdfOrAnyFilter());
     dialog.setAcceptMode(mode);
     if (saving) {
         dialog.setDefaultSuffix(QStringLiteral("pdf"));
@@ -545,13 +544,15 @@ QString PreviewWindow::baseTitle() const {
     return baseTitle_.isEmpty() ? windowTitle() : baseTitle_;
 }
 
-void PreviewWindow::reportFailure(const QString& headline, const QString& path,
+void PreviewWindow::reportFailure(Headline headline, const QString& path,
                                   const std::exception& error) {
     const QString reason = QString::fromUtf8(error.what());
-    const QString shown = QDir::toNativeSeparators(path);
-    // Our own errors already name the file; others get a headline that does.
+    // Our own errors about a file already name it; others get a headline that does.
+    const auto* ours = dynamic_cast<const shell::Error*>(&error);
     const QString message =
-        reason.contains(shown) ? reason : headline.arg(shown) + QLatin1Char('\n') + reason;
+        ours != nullptr && !ours->file().isEmpty()
+            ? reason
+            : headline(QDir::toNativeSeparators(path)) + QLatin1Char('\n') + reason;
     if (context_.reportError)
         context_.reportError(message);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "preview/Command.h"
 #include "preview/PageSource.h"
+#include "shell/Command.h"
 
 #include <QFileDialog>
 #include <QKeySequence>
@@ -25,7 +25,7 @@ class PrintController;
 /// What the preview needs from the program around it.
 struct PreviewContext {
     /// Shows a command's failure once (the application's error box).
-    ErrorReporter reportError;
+    shell::ErrorReporter reportError;
     /// Whether any printer is installed; printing says so and does nothing when none is.
     std::function<bool()> printerInstalled;
 };
@@ -52,11 +52,11 @@ class PreviewWindow : public QMainWindow {
     [[nodiscard]] PageView& view() const;
     [[nodiscard]] PrintController& printController() const;
 
-    /// Writes the pages on display as a PDF at path; throws std::runtime_error and leaves
+    /// Writes the pages on display as a PDF at path; throws shell::Error and leaves
     /// no file under that name when it cannot.
     void saveTo(const QString& path);
     /// Shows the PDF at path instead of the pages on display, whose layout stops; the caption
-    /// ("Bingo — name.pdf") and the status line then name the file. Throws std::runtime_error
+    /// ("Bingo — name.pdf") and the status line then name the file. Throws shell::Error
     /// naming the file and the reason, leaving the preview as it was.
     void loadFrom(const QString& path);
 
@@ -109,7 +109,9 @@ class PreviewWindow : public QMainWindow {
     [[nodiscard]] bool canPrint();
     QPrinter& printer();
     [[nodiscard]] QString askFileName(QFileDialog::AcceptMode mode, const QString& name);
-    void reportFailure(const QString& headline, const QString& path, const std::exception& error);
+    /// A sentence naming the file a command failed on.
+    using Headline = QString (*)(const QString& path);
+    void reportFailure(Headline headline, const QString& path, const std::exception& error);
     void layoutFailed(const QString& message);
     /// The caption the pages were shown under before a file was loaded: the print job's name.
     [[nodiscard]] QString baseTitle() const;

@@ -3,8 +3,10 @@
 #include "preview/PageSource.h"
 #include "preview/PageView.h"
 #include "preview/PreviewMessages.h"
-#include "preview/PrintPlan.h"
-#include "preview/PrintSubmission.h"
+#include "preview/PreviewTexts.h"
+#include "shell/Error.h"
+#include "shell/PrintPlan.h"
+#include "shell/PrintSubmission.h"
 
 #include <QPrinter>
 #include <QProgressDialog>
@@ -41,7 +43,7 @@ class PrintingScope {
 
 } // namespace
 
-PrintController::PrintController(QWidget& window, PageView& view, ErrorReporter reportError)
+PrintController::PrintController(QWidget& window, PageView& view, shell::ErrorReporter reportError)
     : QObject(&window), window_(window), view_(view), reportError_(std::move(reportError)) {}
 
 PrintController::~PrintController() = default;
@@ -55,7 +57,7 @@ PrintController::Outcome PrintController::print(PageSource& pages, QPrinter& pri
     QString failure;
     {
         const PrintingScope scope(printing_, view_);
-        QProgressDialog progress(tr("正在列印「%1」……").arg(what), tr("取消"), 0, 1, &window_);
+        QProgressDialog progress(texts::printingProgress(what), texts::cancel(), 0, 1, &window_);
         progress.setWindowTitle(window_.windowTitle());
         // Nothing else may touch the pages or the card table while they print.
         progress.setWindowModality(Qt::ApplicationModal);
@@ -67,18 +69,20 @@ PrintController::Outcome PrintController::print(PageSource& pages, QPrinter& pri
             return !cancelled;
         };
         // Kept until the progress window has gone, so that the error box stands alone.
-        const ErrorReporter keepFailure = [&failure](const QString& message) { failure = message; };
-        printed = runCommand(keepFailure, [&] {
-            const PrintPlan plan = planPrint(printer, pages.pageCount(), view_.currentPage());
+        const shell::ErrorReporter keepFailure = [&failure](const QString& message) {
+            failure = message;
+        };
+        printed = shell::runCommand(keepFailure, [&] {
+            const shell::PrintPlan plan =
+                shell::planPrint(printer, pages.pageCount(), view_.currentPage());
             // The pages go to a file of our own first and reach the printer only whole, so a
             // print that fails or is cancelled sends nothing.
             QTemporaryDir scratch;
             if (!scratch.isValid())
-                throw std::runtime_error(
-                    messages::noPrintFolder(scratch.errorString()).toStdString());
+                throw shell::Error(messages::noPrintFolder(scratch.errorString()));
             const QString pdf = scratch.filePath(QStringLiteral("print.pdf"));
             // The hand-over counts as one more step than the pages.
-            const std::optional<PdfPages> holds =
+            const std::optional<shell::PdfPages> holds =
                 pages.writePrintPdf(plan, pdf, [&](int done, int total) {
                     progress.setMaximum(total + 1);
                     progress.setValue(done);
@@ -86,8 +90,8 @@ PrintController::Outcome PrintController::print(PageSource& pages, QPrinter& pri
                 });
             if (!holds || !stillWanted())
                 return;
-            progress.setLabelText(tr("正在把「%1」送往印表機……").arg(what));
-            submitPdf(pdf, *holds, plan, [&](qint64, qint64) { return stillWanted(); });
+            progress.setLabelText(texts::handingOver(what));
+            shell::submitPdf(pdf, *holds, plan, [&](qint64, qint64) { return stillWanted(); });
             progress.setValue(progress.maximum());
         });
     }

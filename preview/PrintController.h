@@ -1,6 +1,6 @@
 #pragma once
 
-#include "preview/Command.h"
+#include "shell/Command.h"
 
 #include <QObject>
 #include <QPointer>
@@ -25,7 +25,7 @@ class PrintController : public QObject {
 
     /// window parents the progress window and is closed by closeWhenDone(); view is paused
     /// while printing. Both must outlive the controller (make it the window's child).
-    PrintController(QWidget& window, PageView& view, ErrorReporter reportError);
+    PrintController(QWidget& window, PageView& view, shell::ErrorReporter reportError);
     ~PrintController() override;
     Q_DISABLE_COPY_MOVE(PrintController)
 
@@ -43,7 +43,7 @@ class PrintController : public QObject {
   private:
     QWidget& window_;
     PageView& view_;
-    ErrorReporter reportError_;
+    shell::ErrorReporter reportError_;
     bool printing_ = false;
     bool closeWhenDone_ = false;
 };

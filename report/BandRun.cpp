@@ -1,19 +1,14 @@
 #include "report/BandRun.h"
 
 #include "report/ReportMessages.h"
+#include "shell/Error.h"
 
 #include <QDateTime>
 #include <stdexcept>
 
 namespace bingo::report {
 
-namespace {
-
-[[noreturn]] void fail(const QString& message) {
-    throw std::runtime_error(message.toStdString());
-}
-
-} // namespace
+namespace {} // namespace
 
 BandFiller::BandFiller(const ReportLayout& layout, const QStringList& fields,
                        const PrintHandlers& handlers) {
@@ -26,12 +21,12 @@ BandFiller::BandFiller(const ReportLayout& layout, const QStringList& fields,
                 if (fields[i].compare(c.field, Qt::CaseInsensitive) == 0)
                     source.field = i;
             if (source.field < 0)
-                fail(messages::missingField(c.name, c.field));
+                throw shell::Error(messages::missingField(c.name, c.field));
         }
         if (!c.onPrint.isEmpty()) {
             const auto handler = handlers.constFind(c.onPrint);
             if (handler == handlers.cend() || !*handler)
-                fail(messages::missingPrintHandler(c.name, c.onPrint));
+                throw shell::Error(messages::missingPrintHandler(c.name, c.onPrint));
             source.handler = *handler;
         }
         sources_.push_back(std::move(source));
@@ -103,7 +98,7 @@ void BandRun::fill(std::vector<QString>& texts) const {
     } catch (const std::exception& e) {
         if (!atRecord_)
             throw;
-        fail(messages::recordCannotBePrinted(records_, QString::fromUtf8(e.what())));
+        throw shell::Error(messages::recordCannotBePrinted(records_, QString::fromUtf8(e.what())));
     }
 }
 

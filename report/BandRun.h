@@ -24,7 +24,7 @@ using PrintHandlers = QHash<QString, PrintHandler>;
 /// Turns a record into the texts of a band's components, running the print handlers.
 class BandFiller {
   public:
-    /// Binds layout's data fields to fieldNames by name. Throws std::runtime_error when a
+    /// Binds layout's data fields to fieldNames by name. Throws shell::Error when a
     /// field is missing ("<component>: Field '<name>' not found") or a handler is not given.
     BandFiller(const ReportLayout& layout, const QStringList& fieldNames,
                const PrintHandlers& handlers);
@@ -58,7 +58,7 @@ class BandRun {
 
     /// Moves to the next band and places it; false after the last one.
     [[nodiscard]] bool advance(BandPlace& place);
-    /// The texts of the band advance() placed. Throws std::runtime_error naming the record
+    /// The texts of the band advance() placed. Throws shell::Error naming the record
     /// ("Record <n> cannot be printed: <why>") when a handler or the record fails.
     void fill(std::vector<QString>& texts) const;
     /// Records read so far.

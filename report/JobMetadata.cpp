@@ -1,6 +1,7 @@
 #include "report/JobMetadata.h"
 
 #include "report/ReportMessages.h"
+#include "shell/Error.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -54,8 +55,7 @@ QByteArray jobXmpMetadata(const cards::JobStamp& stamp) {
 std::optional<cards::JobStamp> readJobStamp(const QString& pdfPath) {
     QFile file(pdfPath);
     if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error(
-            messages::cannotReadSavedPdf(pdfPath, file.errorString()).toStdString());
+        throw shell::Error(messages::cannotReadSavedPdf(pdfPath, file.errorString()), pdfPath);
     if (file.read(5) != "%PDF-")
         return std::nullopt;
     // Mapped, not read: a saved job of 9999 sheets is large.

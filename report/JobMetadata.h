@@ -15,7 +15,7 @@ namespace bingo::report {
 
 /// The job stamp of a PDF this program saved: found in its uncompressed XMP metadata.
 /// nullopt for a file that is not a PDF, has no stamp or a malformed one. Throws
-/// std::runtime_error (message in Traditional Chinese) when the file cannot be read.
+/// shell::Error (message in Traditional Chinese) when the file cannot be read.
 [[nodiscard]] std::optional<cards::JobStamp> readJobStamp(const QString& pdfPath);
 
 } // namespace bingo::report

@@ -1,6 +1,8 @@
 #include "report/PrintTexts.h"
 
+#include "cards/Rules.h"
 #include "report/ReportMessages.h"
+#include "shell/Error.h"
 
 #include <array>
 #include <stdexcept>
@@ -75,8 +77,8 @@ QString serialText(const QString& value) {
     bool ok = false;
     const int n = value.toInt(&ok, 10);
     if (!ok)
-        throw std::runtime_error(messages::notAnInteger(value).toStdString());
-    return QString::number(static_cast<qint64>(n) + 10000).mid(1, 4);
+        throw shell::Error(messages::notAnInteger(value));
+    return QString::fromStdString(cards::printedSerial(n));
 }
 
 TimeStampFormat::TimeStampFormat(const QLocale& locale) {

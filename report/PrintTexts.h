@@ -6,9 +6,8 @@
 
 namespace bingo::report {
 
-/// The printed serial: value read as a decimal 32-bit integer n, then characters 2 to 5 of the
-/// decimal text of n + 10000 ("7" -> "0007", "12345" -> "2345"). Throws std::runtime_error
-/// when value is not such an integer.
+/// The printed serial of value read as a decimal 32-bit integer (cards::printedSerial: "7" ->
+/// "0007", "12345" -> "2345"). Throws shell::Error when value is not such an integer.
 [[nodiscard]] QString serialText(const QString& value);
 
 /// The time stamp picture "eee/mm/dd-hh:nn" of one locale: "eee" the year in the locale's

@@ -1,6 +1,7 @@
 #include "report/ReportLayout.h"
 
 #include "report/ReportMessages.h"
+#include "shell/Error.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -17,35 +18,36 @@ static void initLayoutResources() {
 namespace bingo::report {
 namespace {
 
-[[noreturn]] void fail(const QString& problem) {
-    throw std::runtime_error(messages::layoutUnusable(problem).toStdString());
+/// The layout cannot be used, for the reason problem.
+shell::Error unusable(const QString& problem) {
+    return shell::Error(messages::layoutUnusable(problem));
 }
 
 QJsonValue require(const QJsonObject& object, const QString& key, const QString& where) {
     const QJsonValue value = object.value(key);
     if (value.isUndefined())
-        fail(messages::layoutMissingKey(where, key));
+        throw unusable(messages::layoutMissingKey(where, key));
     return value;
 }
 
 qreal number(const QJsonObject& object, const QString& key, const QString& where) {
     const QJsonValue value = require(object, key, where);
     if (!value.isDouble())
-        fail(messages::layoutNotANumber(where, key));
+        throw unusable(messages::layoutNotANumber(where, key));
     return value.toDouble();
 }
 
 qreal length(const QJsonObject& object, const QString& key, const QString& where) {
     const qreal value = number(object, key, where);
     if (value < 0)
-        fail(messages::layoutNegative(where, key));
+        throw unusable(messages::layoutNegative(where, key));
     return value;
 }
 
 QString string(const QJsonObject& object, const QString& key, const QString& where) {
     const QJsonValue value = require(object, key, where);
     if (!value.isString())
-        fail(messages::layoutNotText(where, key));
+        throw unusable(messages::layoutNotText(where, key));
     return value.toString();
 }
 
@@ -54,7 +56,7 @@ bool flag(const QJsonObject& object, const QString& key, bool otherwise, const Q
     if (value.isUndefined())
         return otherwise;
     if (!value.isBool())
-        fail(messages::layoutNotBoolean(where, key));
+        throw unusable(messages::layoutNotBoolean(where, key));
     return value.toBool();
 }
 
@@ -65,7 +67,7 @@ QColor color(const QJsonObject& object, const QString& key, QColor otherwise,
         return otherwise;
     const QColor parsed = QColor::fromString(value.toString());
     if (!parsed.isValid())
-        fail(messages::layoutNotColour(where, key));
+        throw unusable(messages::layoutNotColour(where, key));
     return parsed;
 }
 
@@ -79,7 +81,7 @@ FontSpec font(const QJsonObject& object, const FontSpec& otherwise, const QStrin
     result.family = string(fontObject, QStringLiteral("family"), fontWhere);
     result.pointSize = number(fontObject, QStringLiteral("pointSize"), fontWhere);
     if (result.pointSize <= 0)
-        fail(messages::layoutNotPositive(fontWhere, QStringLiteral("pointSize")));
+        throw unusable(messages::layoutNotPositive(fontWhere, QStringLiteral("pointSize")));
     result.color = color(fontObject, QStringLiteral("color"), Qt::black, fontWhere);
     return result;
 }
@@ -93,7 +95,7 @@ ComponentKind kind(const QString& name, const QString& where) {
         return ComponentKind::Label;
     if (name == u"systemData")
         return ComponentKind::SystemData;
-    fail(messages::layoutUnknownKind(where, name));
+    throw unusable(messages::layoutUnknownKind(where, name));
 }
 
 TextAlignment alignment(const QJsonObject& object, const QString& where) {
@@ -104,7 +106,7 @@ TextAlignment alignment(const QJsonObject& object, const QString& where) {
         return TextAlignment::Center;
     if (value.toString() == u"right")
         return TextAlignment::Right;
-    fail(messages::layoutUnknownAlignment(where, value.toString()));
+    throw unusable(messages::layoutUnknownAlignment(where, value.toString()));
 }
 
 Component component(const QJsonObject& object, const FontSpec& defaultFont, int index) {
@@ -140,7 +142,7 @@ Component component(const QJsonObject& object, const FontSpec& defaultFont, int 
         c.text = string(object, QStringLiteral("text"), where);
     if (c.kind == ComponentKind::SystemData &&
         object.value(QStringLiteral("data")).toString(QStringLiteral("dateTime")) != u"dateTime")
-        fail(messages::layoutOnlyDateTime(where));
+        throw unusable(messages::layoutOnlyDateTime(where));
     return c;
 }
 
@@ -168,11 +170,11 @@ ReportLayout parseReportLayout(const QByteArray& json) {
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(json, &error);
     if (document.isNull())
-        fail(messages::layoutNotJson(error.errorString(), error.offset));
+        throw unusable(messages::layoutNotJson(error.errorString(), error.offset));
     const QJsonObject root = document.object();
     const QString report = messages::placeReport();
     if (root.value(QStringLiteral("units")).toString() != u"mm")
-        fail(messages::layoutUnitsNotMm());
+        throw unusable(messages::layoutUnitsNotMm());
 
     ReportLayout layout;
     layout.name = string(root, QStringLiteral("name"), report);
@@ -184,7 +186,7 @@ ReportLayout parseReportLayout(const QByteArray& json) {
                             length(paper, QStringLiteral("length"), paperWhere));
     const QString orientation = string(paper, QStringLiteral("orientation"), paperWhere);
     if (orientation != u"portrait" && orientation != u"landscape")
-        fail(messages::layoutBadOrientation());
+        throw unusable(messages::layoutBadOrientation());
     layout.orientation =
         orientation == u"landscape" ? QPageLayout::Landscape : QPageLayout::Portrait;
     const QJsonObject margins = require(root, QStringLiteral("margins"), report).toObject();
@@ -195,7 +197,7 @@ ReportLayout parseReportLayout(const QByteArray& json) {
                                  length(margins, QStringLiteral("bottom"), marginWhere));
     layout.columns = static_cast<int>(number(root, QStringLiteral("columns"), report));
     if (layout.columns < 1)
-        fail(messages::layoutNoColumn());
+        throw unusable(messages::layoutNoColumn());
     layout.columnGapMm = length(root, QStringLiteral("columnGap"), report);
     layout.printIfEmpty = flag(root, QStringLiteral("printIfEmpty"), false, report);
     FontSpec fallback{QStringLiteral("Arial"), 10, Qt::black};
@@ -205,11 +207,11 @@ ReportLayout parseReportLayout(const QByteArray& json) {
     const QString bandWhere = messages::placeBand();
     layout.band.name = string(band, QStringLiteral("name"), bandWhere);
     if (band.value(QStringLiteral("kind")).toString() != u"detail")
-        fail(messages::layoutOnlyDetailBand());
+        throw unusable(messages::layoutOnlyDetailBand());
     layout.band.sizeMm = QSizeF(length(band, QStringLiteral("width"), bandWhere),
                                 length(band, QStringLiteral("height"), bandWhere));
     if (layout.band.sizeMm.isEmpty())
-        fail(messages::layoutBandWithoutSize());
+        throw unusable(messages::layoutBandWithoutSize());
     layout.band.color = color(band, QStringLiteral("color"), Qt::white, bandWhere);
     const QJsonArray components = require(band, QStringLiteral("components"), bandWhere).toArray();
     for (int i = 0; i < components.size(); ++i)
@@ -217,7 +219,7 @@ ReportLayout parseReportLayout(const QByteArray& json) {
             component(components[i].toObject(), layout.defaultFont, i));
     for (const Component& c : layout.band.components)
         if (layout.componentIndex(c.name) != &c - layout.band.components.data())
-            fail(messages::layoutDuplicateComponent(c.name));
+            throw unusable(messages::layoutDuplicateComponent(c.name));
     return layout;
 }
 
@@ -225,7 +227,7 @@ std::shared_ptr<const ReportLayout> loadCardSheetLayout() {
     initLayoutResources();
     QFile file(QStringLiteral(":/report/qr1.json"));
     if (!file.open(QIODevice::ReadOnly))
-        fail(messages::layoutResourceMissing(file.fileName()));
+        throw unusable(messages::layoutResourceMissing(file.fileName()));
     return std::make_shared<const ReportLayout>(parseReportLayout(file.readAll()));
 }
 

@@ -79,7 +79,7 @@ struct ReportLayout {
     [[nodiscard]] QPageSize pageSize() const;
 };
 
-/// Reads a report description (JSON, lengths in millimetres); throws std::runtime_error naming
+/// Reads a report description (JSON, lengths in millimetres); throws shell::Error naming
 /// the first thing it cannot use. Text components without a font get the report's font.
 [[nodiscard]] ReportLayout parseReportLayout(const QByteArray& json);
 

@@ -1,9 +1,10 @@
 #include "report/ReportOutput.h"
 
-#include "preview/PreviewMessages.h"
 #include "report/BandPainter.h"
 #include "report/ReportMessages.h"
 #include "report/ReportPages.h"
+#include "shell/Error.h"
+#include "shell/ShellMessages.h"
 
 #include <QFile>
 #include <QPainter>
@@ -17,20 +18,18 @@ namespace {
 
 constexpr int PdfResolution = 1200;
 
-[[noreturn]] void fail(const QString& message) {
-    throw std::runtime_error(message.toStdString());
-}
-
 } // namespace
 
 void ReportOutput::savePdf(const QString& path) const {
     const ReportLayout& layout = pages_.layout();
-    const auto cannot = [&path](const QString& why) { fail(messages::cannotSavePages(path, why)); };
+    const auto cannot = [&path](const QString& why) {
+        throw shell::Error(messages::cannotSavePages(path, why), path);
+    };
     if (pages_.pageCount() == 0)
         cannot(messages::noPagesToSave());
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        cannot(preview::messages::fileFailureReason(path, file, true));
+        cannot(shell::messages::fileFailureReason(path, file, true));
     {
         QPdfWriter writer(&file);
         writer.setTitle(layout.title);
@@ -56,12 +55,12 @@ void ReportOutput::savePdf(const QString& path) const {
     }
     // Nothing has been written under path until here; a failure leaves no file behind.
     if (!file.commit())
-        cannot(preview::messages::fileFailureReason(path, file, true));
+        cannot(shell::messages::fileFailureReason(path, file, true));
 }
 
-std::optional<preview::PdfPages> ReportOutput::writePrintPdf(const preview::PrintPlan& plan,
-                                                             const QString& path,
-                                                             const Progress& progress) const {
+std::optional<shell::PdfPages> ReportOutput::writePrintPdf(const shell::PrintPlan& plan,
+                                                           const QString& path,
+                                                           const Progress& progress) const {
     const ReportLayout& layout = pages_.layout();
     // Laid out anew from the first record, with the handlers run again: the stamps give the
     // time of printing, and a record that cannot be printed stops the print before any of it
@@ -72,7 +71,7 @@ std::optional<preview::PdfPages> ReportOutput::writePrintPdf(const preview::Prin
     std::vector<int> draw;
     if (plan.wholeDocumentInOrder() && fresh->pageCount() != plan.pageCount) {
         // The table or the paper's orientation gives another page count than the preview's.
-        preview::PrintPlan all = plan;
+        shell::PrintPlan all = plan;
         all.pageCount = fresh->pageCount();
         all.pages.clear();
         for (int page = 0; page < all.pageCount; ++page)
@@ -84,14 +83,14 @@ std::optional<preview::PdfPages> ReportOutput::writePrintPdf(const preview::Prin
                 draw.push_back(page);
     }
     if (draw.empty())
-        fail(messages::pagesNotInReport(plan.pageRangesText(), fresh->pageCount()));
+        throw shell::Error(messages::pagesNotInReport(plan.pageRangesText(), fresh->pageCount()));
 
     QFile file(path);
     const auto cannot = [&path](const QString& why) {
-        fail(messages::cannotPreparePrint(path, why));
+        throw shell::Error(messages::cannotPreparePrint(path, why), path);
     };
     if (!file.open(QIODevice::WriteOnly))
-        cannot(preview::messages::fileFailureReason(path, file, true));
+        cannot(shell::messages::fileFailureReason(path, file, true));
     QPdfWriter writer(&file);
     writer.setTitle(layout.title);
     writer.setResolution(PdfResolution);
@@ -115,8 +114,8 @@ std::optional<preview::PdfPages> ReportOutput::writePrintPdf(const preview::Prin
     if (!p.end())
         cannot(messages::pdfNotFinished());
     if (!file.flush())
-        cannot(preview::messages::fileFailureReason(path, file, true));
-    return preview::PdfPages::Planned;
+        cannot(shell::messages::fileFailureReason(path, file, true));
+    return shell::PdfPages::Planned;
 }
 
 } // namespace bingo::report

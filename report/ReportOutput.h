@@ -1,7 +1,7 @@
 #pragma once
 
-#include "preview/PrintPlan.h"
-#include "preview/PrintSubmission.h"
+#include "shell/PrintPlan.h"
+#include "shell/PrintSubmission.h"
 
 #include <QByteArray>
 #include <QString>
@@ -23,7 +23,7 @@ class ReportOutput {
     void setPdfMetadata(QByteArray xmp) { xmp_ = std::move(xmp); }
 
     /// Writes the pages laid out so far as an A4 PDF at 1200 dpi titled after the report;
-    /// throws std::runtime_error and leaves no file under path when it cannot (writes a
+    /// throws shell::Error and leaves no file under path when it cannot (writes a
     /// temporary beside it, then renames).
     void savePdf(const QString& path) const;
 
@@ -33,11 +33,11 @@ class ReportOutput {
     /// pages plan prints (plan.pagesToDraw(); every page of the new layout when the plan takes
     /// the whole document and the new layout has another page count) into a PDF at path, A4
     /// as the plan's paper lies. The pages on display stay as they are. nullopt when progress
-    /// stopped it; throws std::runtime_error when a record cannot be printed, the file cannot
+    /// stopped it; throws shell::Error when a record cannot be printed, the file cannot
     /// be written, or the plan's pages are none of the new layout's.
-    [[nodiscard]] std::optional<preview::PdfPages> writePrintPdf(const preview::PrintPlan& plan,
-                                                                 const QString& path,
-                                                                 const Progress& progress) const;
+    [[nodiscard]] std::optional<shell::PdfPages> writePrintPdf(const shell::PrintPlan& plan,
+                                                               const QString& path,
+                                                               const Progress& progress) const;
 
   private:
     const ReportPages& pages_;

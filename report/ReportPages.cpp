@@ -154,7 +154,7 @@ BandPlace ReportPages::bandPlace(int band) const {
 QString ReportPages::bandText(int band, const QString& componentName) const {
     const int component = layout_->componentIndex(componentName);
     if (component < 0)
-        throw std::invalid_argument("no component " + componentName.toStdString());
+        throw std::out_of_range("no component " + componentName.toStdString());
     std::vector<QString> texts;
     textsOf(band, texts);
     return texts[static_cast<std::size_t>(component)];

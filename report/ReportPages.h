@@ -28,7 +28,7 @@ class ReportPages final : public QObject {
     Q_OBJECT
   public:
     /// Reads records (which must outlive this object) through layout. Throws
-    /// std::runtime_error when the layout binds a field the records lack ("<component>: Field
+    /// shell::Error when the layout binds a field the records lack ("<component>: Field
     /// '<name>' not found") or names a handler that handlers lacks.
     ReportPages(std::shared_ptr<const ReportLayout> layout, const RecordSource& records,
                 PrintHandlers handlers, QObject* parent = nullptr);

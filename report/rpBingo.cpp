@@ -33,8 +33,8 @@ class Tqr1::PreviewPages final : public preview::PageSource {
     [[nodiscard]] int progressPercent() const override { return pages_->progressPercent(); }
     [[nodiscard]] QString failure() const override { return pages_->failure(); }
     void savePdf(const QString& path) const override { output_.savePdf(path); }
-    [[nodiscard]] std::optional<preview::PdfPages>
-    writePrintPdf(const preview::PrintPlan& plan, const QString& path,
+    [[nodiscard]] std::optional<shell::PdfPages>
+    writePrintPdf(const shell::PrintPlan& plan, const QString& path,
                   const PrintProgress& progress) override {
         return output_.writePrintPdf(plan, path, progress);
     }

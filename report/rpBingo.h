@@ -37,7 +37,7 @@ class Tqr1 : public QObject {
     Q_OBJECT
   public:
     /// The report reads tbTmp, and no other data, for as long as it lives. Reads its layout
-    /// from the program's resources; throws std::runtime_error if that is unusable.
+    /// from the program's resources; throws shell::Error if that is unusable.
     Tqr1(const store::CardTable& tbTmp, ReportContext context, QObject* parent = nullptr);
     /// Deletes an open preview first: its pages call back into this report.
     ~Tqr1() override;
@@ -69,7 +69,7 @@ class Tqr1 : public QObject {
     [[nodiscard]] std::unique_ptr<ReportPages> createPages();
 
     /// Print handler of the serial: Value "n" becomes the last four digits of n + 10000.
-    /// Throws std::runtime_error when Value is not a decimal 32-bit integer.
+    /// Throws shell::Error when Value is not a decimal 32-bit integer.
     void QRDBText26Print(QObject* sender, QString& Value) const;
     /// Print handler of the time stamp: Value becomes the current time as "eee/mm/dd-hh:nn".
     void QRSysData1Print(QObject* sender, QString& Value) const;

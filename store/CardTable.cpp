@@ -23,8 +23,6 @@ using detail::SqliteError;
 using detail::Statement;
 using messages::Action;
 
-constexpr std::string_view DefaultTableName = "tmpBingo";
-
 bool sameName(std::string_view a, std::string_view b) {
     // SQLite folds only ASCII letters in identifiers, and so do we.
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
@@ -151,7 +149,7 @@ struct CardTable::Cursor::State {
 struct CardTable::Impl {
     std::string component;
     std::filesystem::path directory;
-    std::string name{DefaultTableName};
+    std::string name{CardTableName};
     std::string vfs;
     // Declared before the statement, so the statement is finalized first.
     std::optional<Database> db;
@@ -169,7 +167,7 @@ struct CardTable::Impl {
     [[nodiscard]] std::filesystem::path file() const {
         std::error_code error;
         const std::filesystem::path dir = std::filesystem::absolute(directory, error);
-        return (error ? directory : dir) / (name + ".db");
+        return tableFile(error ? directory : dir, name);
     }
 
     /// The file as it is opened: the directory with its symbolic links resolved, because
@@ -177,7 +175,7 @@ struct CardTable::Impl {
     [[nodiscard]] std::filesystem::path openedFile() const {
         std::error_code error;
         const std::filesystem::path dir = std::filesystem::canonical(directory, error);
-        return error ? file() : dir / (name + ".db");
+        return error ? file() : tableFile(dir, name);
     }
 
     [[noreturn]] void fail(Action action, const std::string& reason) const {
@@ -333,7 +331,11 @@ const std::string& CardTable::tableName() const noexcept {
 }
 
 std::filesystem::path CardTable::filePath() const {
-    return impl_->directory / (impl_->name + ".db");
+    return tableFile(impl_->directory, impl_->name);
+}
+
+std::filesystem::path tableFile(const std::filesystem::path& directory, std::string_view name) {
+    return directory / (std::string(name) + ".db");
 }
 
 bool CardTable::fileExists() const {

@@ -8,8 +8,16 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace bingo::store {
+
+/// The card table's name, which its file takes with ".db" in its directory.
+inline constexpr std::string_view CardTableName = "tmpBingo";
+
+/// The file of table `name` in directory: directory / (name + ".db").
+[[nodiscard]] std::filesystem::path tableFile(const std::filesystem::path& directory,
+                                              std::string_view name = CardTableName);
 
 /// Field count of a card record: "S0" (serial) then "S1" ... "S25".
 inline constexpr int FieldCount = 1 + cards::NumbersPerCard;

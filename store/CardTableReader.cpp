@@ -93,7 +93,8 @@ std::vector<cards::Card> CardTableReader::load() const {
             std::bitset<100> seen;
             for (int k = 0; k < cards::NumbersPerCard; ++k) {
                 const sqlite3_int64 value = sqlite3_column_int64(stmt, k + 1);
-                if (sqlite3_column_type(stmt, k + 1) != SQLITE_INTEGER || value < 1 || value > 99)
+                if (sqlite3_column_type(stmt, k + 1) != SQLITE_INTEGER || value < 1 ||
+                    value > cards::MaxRange)
                     throw fail(
                         messages::reader::numberOutOfRange(record, card.serial, fieldText(k + 1)));
                 if (seen.test(static_cast<std::size_t>(value)))

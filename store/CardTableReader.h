@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cards/Card.h"
+#include "store/CardTable.h"
 
 #include <chrono>
 #include <filesystem>
@@ -15,7 +16,8 @@ namespace bingo::store {
 class CardTableReader {
   public:
     /// file: the table's ".db" file; table: the table's name in it.
-    explicit CardTableReader(std::filesystem::path file, std::string table = "tmpBingo");
+    explicit CardTableReader(std::filesystem::path file,
+                             std::string table = std::string(CardTableName));
 
     /// How long a read waits for a writer's lock before it fails as locked.
     void setBusyTimeout(std::chrono::milliseconds timeout) noexcept { busyTimeout_ = timeout; }

@@ -7,26 +7,52 @@
 
 namespace bingo::store {
 
-std::filesystem::path homeDirectory() {
-    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0')
+namespace {
+
+bool isSet(const char* value) {
+    return value != nullptr && *value != '\0';
+}
+
+// A relative XDG directory is invalid by the XDG rules and is ignored.
+bool isAbsolute(const char* value) {
+    return value != nullptr && *value == '/';
+}
+
+} // namespace
+
+Environment processEnvironment() {
+    return [](const char* name) -> const char* { return std::getenv(name); };
+}
+
+std::filesystem::path homeDirectory(const Environment& environment) {
+    if (const char* home = environment("HOME"); isSet(home))
         return home;
     if (const passwd* user = getpwuid(getuid()); user != nullptr && user->pw_dir != nullptr)
         return user->pw_dir;
     return "/";
 }
 
-std::filesystem::path scratchDirectory() {
-    if (const char* temp = std::getenv("TEMP"); temp != nullptr && *temp != '\0')
+std::filesystem::path scratchDirectory(const Environment& environment) {
+    if (const char* temp = environment("TEMP"); isSet(temp))
         return temp;
-    // A relative XDG_CACHE_HOME is invalid by the XDG rules and is ignored.
-    const char* xdgCache = std::getenv("XDG_CACHE_HOME");
-    const std::filesystem::path cache = xdgCache != nullptr && *xdgCache == '/'
+    const char* xdgCache = environment("XDG_CACHE_HOME");
+    const std::filesystem::path cache = isAbsolute(xdgCache)
                                             ? std::filesystem::path(xdgCache)
-                                            : homeDirectory() / ".cache";
-    const std::filesystem::path directory = cache / "bingo";
+                                            : homeDirectory(environment) / ".cache";
+    return cache / "bingo";
+}
+
+void makeScratchDirectory(const Environment& environment) {
+    if (isSet(environment("TEMP")))
+        return;
     std::error_code ignored;
-    std::filesystem::create_directories(directory, ignored);
-    return directory;
+    std::filesystem::create_directories(scratchDirectory(environment), ignored);
+}
+
+std::filesystem::path recordDirectory(const Environment& environment) {
+    if (const char* data = environment("XDG_DATA_HOME"); isAbsolute(data))
+        return std::filesystem::path(data) / "bingo" / "games";
+    return homeDirectory(environment) / ".local" / "share" / "bingo" / "games";
 }
 
 } // namespace bingo::store

@@ -1,5 +1,7 @@
 #include "store/StoreMessages.h"
 
+#include "shell/ReasonMessages.h"
+
 #include <cerrno>
 #include <sqlite3.h>
 #include <system_error>
@@ -120,41 +122,7 @@ std::string transactionEnded() {
 }
 
 std::string systemReason(int systemError) {
-    switch (systemError) {
-    case EACCES:
-    case EPERM:
-        return "沒有權限";
-    case EROFS:
-        return "唯讀的檔案系統";
-    case ENOENT:
-        return "不存在";
-    case ENOSPC:
-        return "磁碟已滿";
-    case EDQUOT:
-        return "已超過磁碟配額";
-    case ENOTDIR:
-        return "路徑中有一段不是資料夾";
-    case EISDIR:
-        return "這是資料夾";
-    case ENAMETOOLONG:
-        return "路徑太長";
-    case ELOOP:
-        return "符號連結層數太多";
-    case EIO:
-        return "裝置讀寫錯誤";
-    case EBUSY:
-    case ETXTBSY:
-        return "正由其他程式使用中";
-    case ENOMEM:
-        return "記憶體不足";
-    case EMFILE:
-    case ENFILE:
-        return "開啟的檔案太多";
-    case EEXIST:
-        return "已經存在";
-    default:
-        return std::generic_category().message(systemError);
-    }
+    return shell::systemReasonText(systemError);
 }
 
 std::string sqliteReason(int code, int systemError, const std::string& sqliteText) {

@@ -5,8 +5,8 @@
 
 namespace bingo::app::test {
 
-Application& application() {
-    return *static_cast<Application*>(QCoreApplication::instance());
+shell::Application& application() {
+    return *static_cast<shell::Application*>(QCoreApplication::instance());
 }
 
 ErrorRecorder::ErrorRecorder() {

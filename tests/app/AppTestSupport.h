@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Application.h"
+#include "shell/Application.h"
 
 #include <QByteArray>
 #include <QMessageBox>
@@ -25,7 +25,7 @@ inline void PrintTo(const QString& text, std::ostream* out) {
 namespace bingo::app::test {
 
 /// The application object the test program runs under.
-[[nodiscard]] Application& application();
+[[nodiscard]] shell::Application& application();
 
 /// An error box the application would have shown.
 struct ShownBox {

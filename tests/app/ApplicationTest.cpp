@@ -1,6 +1,6 @@
 #include "AppTestSupport.h"
-#include "app/ErrorBox.h"
-#include "app/SilentAbort.h"
+#include "shell/Command.h"
+#include "shell/ErrorBox.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -24,7 +24,7 @@ void PrintTo(const TitleCase& c, std::ostream* os) {
 class ApplicationTitle : public ::testing::TestWithParam<TitleCase> {};
 
 TEST_P(ApplicationTitle, IsTheBaseNameWithTheLettersAfterTheFirstInLowerCase) {
-    EXPECT_EQ(Application::titleFor(QString::fromUtf8(GetParam().path)),
+    EXPECT_EQ(shell::Application::titleFor(QString::fromUtf8(GetParam().path)),
               QString::fromUtf8(GetParam().title));
 }
 
@@ -51,7 +51,7 @@ void PrintTo(const TextCase& c, std::ostream* os) {
 class ErrorBoxText : public ::testing::TestWithParam<TextCase> {};
 
 TEST_P(ErrorBoxText, GetsAFullStopWhenTheLastCharacterSortsAfterTheFullStop) {
-    EXPECT_EQ(errorBoxText(QString::fromUtf8(GetParam().message)),
+    EXPECT_EQ(shell::errorBoxText(QString::fromUtf8(GetParam().message)),
               QString::fromUtf8(GetParam().shown));
 }
 
@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{"找不到資料表", "找不到資料表。"}));
 
 TEST(ErrorBox, HasTheErrorIconOneOkButtonTheTitleAndTheText) {
-    const auto box = createErrorBox("bingo", "Disk full");
+    const auto box = shell::createErrorBox("bingo", "Disk full");
     EXPECT_EQ(box->icon(), QMessageBox::Critical);
     EXPECT_EQ(box->standardButtons(), QMessageBox::StandardButtons(QMessageBox::Ok));
     EXPECT_EQ(box->windowTitle(), "bingo");
@@ -125,11 +125,14 @@ TEST_P(EscapingException, IsShownOnceAndTheProgramCarriesOn) {
 INSTANTIATE_TEST_SUITE_P(
     Kinds, EscapingException,
     ::testing::Values(
-        Thrown{"RuntimeError", [] { throw std::runtime_error("Disk full"); }, {"Disk full."}},
+        // A text that is not ours (a library's English, a fault) is never shown alone.
+        Thrown{"EnglishRuntimeError",
+               [] { throw std::runtime_error("Disk full"); },
+               {QString::fromUtf8("發生未預期的錯誤，指令已中止（Disk full）。")}},
         Thrown{"Utf8Message",
                [] { throw std::runtime_error("找不到 /tmp/bingo"); },
                {QString::fromUtf8("找不到 /tmp/bingo。")}},
-        Thrown{"SilentAbort", [] { throw SilentAbort(); }, {}},
+        Thrown{"SilentAbort", [] { throw shell::SilentAbort(); }, {}},
         Thrown{"NotAStdException", [] { throw 42; }, {"發生未預期的錯誤，指令已中止。"}}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -4,9 +4,6 @@
 
 #include "AppTestSupport.h"
 #include "app/AppMessages.h"
-#include "app/ErrorBox.h"
-#include "app/InterfaceFont.h"
-#include "app/Translations.h"
 #include "caller/CallerMessages.h"
 #include "caller/Game.h"
 #include "caller/GameMessages.h"
@@ -14,6 +11,10 @@
 #include "cards/CardMessages.h"
 #include "preview/PreviewMessages.h"
 #include "report/ReportMessages.h"
+#include "shell/ErrorBox.h"
+#include "shell/InterfaceFont.h"
+#include "shell/ShellMessages.h"
+#include "shell/Translations.h"
 #include "store/ReaderMessages.h"
 #include "store/StoreMessages.h"
 
@@ -28,6 +29,7 @@
 #include <cstring>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <system_error>
 
 namespace bingo::app::test {
 namespace {
@@ -185,6 +187,7 @@ std::vector<Entry> catalogue() {
     namespace store = bingo::store::messages;
     namespace report = bingo::report::messages;
     namespace preview = bingo::preview::messages;
+    namespace shellmsg = bingo::shell::messages;
     using store::Action;
     const std::filesystem::path file = "/tmp/Some Folder/tmpBingo.db";
     const std::filesystem::path dir = "/tmp/Some Folder";
@@ -298,43 +301,41 @@ std::vector<Entry> catalogue() {
         {"preview::cannotSave", preview::cannotSave(path, reason), {path, reason}},
         {"preview::cannotPreparePrint", preview::cannotPreparePrint(path, reason), {path, reason}},
         {"preview::noPrintFolder", preview::noPrintFolder(reason), {reason}},
-        {"preview::currentPageOutside", preview::currentPageOutside(5, 4), {}},
-        {"preview::rangeOutside", preview::rangeOutside("5-7", 4), {}},
-        {"preview::nothingToPrint", preview::nothingToPrint(), {}},
-        {"preview::noPrinterChosen", preview::noPrinterChosen(), {}},
-        {"preview::cannotReachPrintSystem",
-         preview::cannotReachPrintSystem("/run/cups/cups.sock", reason),
+        {"shell::currentPageOutside", shellmsg::currentPageOutside(5, 4), {}},
+        {"shell::rangeOutside", shellmsg::rangeOutside("5-7", 4), {}},
+        {"shell::nothingToPrint", shellmsg::nothingToPrint(), {}},
+        {"shell::noPrinterChosen", shellmsg::noPrinterChosen(), {}},
+        {"shell::cannotReachPrintSystem",
+         shellmsg::cannotReachPrintSystem("/run/cups/cups.sock", reason),
          {"/run/cups/cups.sock", reason}},
-        {"preview::queueRefusedJob",
-         preview::queueRefusedJob("Office Printer", "Printer not accepting jobs"),
+        {"shell::queueRefusedJob",
+         shellmsg::queueRefusedJob("Office Printer", "Printer not accepting jobs"),
          {"Office Printer", "Printer not accepting jobs"}},
-        {"preview::cannotSendJob",
-         preview::cannotSendJob("Office Printer", "Broken pipe"),
+        {"shell::cannotSendJob",
+         shellmsg::cannotSendJob("Office Printer", "Broken pipe"),
          {"Office Printer", "Broken pipe"}},
-        {"preview::queueDidNotTakeJob",
-         preview::queueDidNotTakeJob("Office Printer", "Broken pipe"),
+        {"shell::queueDidNotTakeJob",
+         shellmsg::queueDidNotTakeJob("Office Printer", "Broken pipe"),
          {"Office Printer", "Broken pipe"}},
-        {"preview::cannotReadPrintFile",
-         preview::cannotReadPrintFile(path, reason),
+        {"shell::cannotReadPrintFile", shellmsg::cannotReadPrintFile(path, reason), {path, reason}},
+        {"shell::emptyPrintFile", shellmsg::emptyPrintFile(path), {path, "PDF"}},
+        {"shell::loadedPdfToFileOnlyWhole", shellmsg::loadedPdfToFileOnlyWhole(), {"PDF"}},
+        {"shell::cannotWritePrintFile",
+         shellmsg::cannotWritePrintFile(path, reason),
          {path, reason}},
-        {"preview::emptyPrintFile", preview::emptyPrintFile(path), {path, "PDF"}},
-        {"preview::loadedPdfToFileOnlyWhole", preview::loadedPdfToFileOnlyWhole(), {"PDF"}},
-        {"preview::cannotWritePrintFile",
-         preview::cannotWritePrintFile(path, reason),
-         {path, reason}},
-        {"preview::fileNotFound", preview::fileNotFound(), {}},
+        {"shell::fileNotFound", shellmsg::fileNotFound(), {}},
         {"preview::notAPdf", preview::notAPdf(), {"PDF"}},
         {"preview::passwordProtected", preview::passwordProtected(), {}},
         {"preview::unsupportedEncryption", preview::unsupportedEncryption(), {}},
         {"preview::unreadablePdf", preview::unreadablePdf(), {"PDF"}},
-        {"preview::folderMissing", preview::folderMissing(folder), {folder}},
-        {"preview::notAFolder", preview::notAFolder(folder), {folder}},
-        {"preview::folderNotWritable", preview::folderNotWritable(folder, EROFS), {folder}},
-        {"preview::isAFolder", preview::isAFolder(), {}},
-        {"preview::fileNotReadable", preview::fileNotReadable(EACCES), {}},
-        {"preview::fileNotWritable", preview::fileNotWritable(EACCES), {}},
-        {"preview::diskFull", preview::diskFull(), {}},
-        {"app::unexpectedError", messages::unexpectedError(), {}},
+        {"shell::folderMissing", shellmsg::folderMissing(folder), {folder}},
+        {"shell::notAFolder", shellmsg::notAFolder(folder), {folder}},
+        {"shell::folderNotWritable", shellmsg::folderNotWritable(folder, EROFS), {folder}},
+        {"shell::isAFolder", shellmsg::isAFolder(), {}},
+        {"shell::fileNotReadable", shellmsg::fileNotReadable(EACCES), {}},
+        {"shell::fileNotWritable", shellmsg::fileNotWritable(EACCES), {}},
+        {"shell::diskFull", shellmsg::diskFull(), {}},
+        {"shell::unexpectedError", shellmsg::unexpectedError(), {}},
         {"app::buttonPictureUnreadable",
          messages::buttonPictureUnreadable(":/glyphs/print.xpm"),
          {":/glyphs/print.xpm"}},
@@ -343,7 +344,7 @@ std::vector<Entry> catalogue() {
     for (const int error : {EACCES, EPERM, EROFS, ENOENT, ENOSPC, EDQUOT, ENOTDIR, EISDIR,
                             ENAMETOOLONG, ELOOP, EIO, EBUSY, ENOMEM, EMFILE, EEXIST}) {
         all.push_back({"store::systemReason", fromStd(store::systemReason(error)), {}});
-        all.push_back({"preview::systemReason", preview::systemReason(error), {}});
+        all.push_back({"shell::systemReason", shellmsg::systemReason(error), {}});
     }
     for (const int code : {SQLITE_FULL, SQLITE_BUSY, SQLITE_LOCKED, SQLITE_NOTADB, SQLITE_CORRUPT,
                            SQLITE_NOMEM, SQLITE_READONLY, SQLITE_PERM, SQLITE_TOOBIG, SQLITE_IOERR,
@@ -384,9 +385,11 @@ TEST(MessageCatalogue, APathHoldingPlaceholdersStaysAsItIs) {
                              "%3/game.jsonl"));
 }
 
-TEST(MessageCatalogue, AnErrnoWithoutAPhraseGetsTheSystemsOwnText) {
-    EXPECT_EQ(store::messages::systemReason(EXDEV), std::strerror(EXDEV));
-    EXPECT_EQ(preview::messages::systemReason(EXDEV), QString::fromLocal8Bit(std::strerror(EXDEV)));
+TEST(MessageCatalogue, AnErrnoWithoutAPhraseIsASystemErrorWithTheSystemsTextAsDetail) {
+    const std::string expected = "系統錯誤（" + std::generic_category().message(EXDEV) + "）";
+    EXPECT_EQ(store::messages::systemReason(EXDEV), expected);
+    EXPECT_EQ(shell::messages::systemReason(EXDEV), QString::fromStdString(expected));
+    EXPECT_EQ(caller::messages::recordSystemReason(EXDEV), QString::fromStdString(expected));
     // The system call behind an I/O error says more than SQLite's code.
     EXPECT_EQ(store::messages::sqliteReason(SQLITE_IOERR_WRITE, ENOSPC, "disk I/O error"),
               "磁碟已滿");
@@ -404,7 +407,7 @@ void PrintTo(const ChineseStop& c, std::ostream* os) {
 class ChineseErrorBoxText : public ::testing::TestWithParam<ChineseStop> {};
 
 TEST_P(ChineseErrorBoxText, EndsWithAChineseFullStop) {
-    EXPECT_EQ(errorBoxText(QString::fromUtf8(GetParam().message)),
+    EXPECT_EQ(shell::errorBoxText(QString::fromUtf8(GetParam().message)),
               QString::fromUtf8(GetParam().shown));
 }
 
@@ -421,24 +424,24 @@ TEST(ErrorBox, ShortensALongPathInTheMiddleAndKeepsItsEnd) {
     const QString longDir = QStringLiteral("/tmp/") + QString(5029, u'x');
     const QString message =
         QStringLiteral("無法建立卡片資料表「%1/tmpBingo.db」：路徑太長").arg(longDir);
-    const QString shown = shortenedRuns(message);
+    const QString shown = shell::shortenedRuns(message);
     EXPECT_TRUE(shown.startsWith(QStringLiteral("無法建立卡片資料表「/tmp/xxx")))
         << shown.toStdString();
     EXPECT_TRUE(shown.endsWith(QStringLiteral("xxx/tmpBingo.db」：路徑太長")))
         << shown.toStdString();
     EXPECT_TRUE(shown.contains(QStringLiteral("…")));
     EXPECT_EQ(shown.size(),
-              QStringLiteral("無法建立卡片資料表「」：路徑太長").size() + MaxUnbrokenRun);
+              QStringLiteral("無法建立卡片資料表「」：路徑太長").size() + shell::MaxUnbrokenRun);
 
     // Short runs, blanks and quotes stay as they are.
     const QString ordinary =
         QStringLiteral("無法開啟卡片資料表「/tmp/a b/tmpBingo.db」：檔案是唯讀的");
-    EXPECT_EQ(shortenedRuns(ordinary), ordinary);
+    EXPECT_EQ(shell::shortenedRuns(ordinary), ordinary);
 }
 
 TEST(ErrorBox, WithAVeryLongPathFitsTheScreen) {
     const QString longDir = QStringLiteral("/tmp/") + QString(5029, u'd');
-    const auto box = createErrorBox(
+    const auto box = shell::createErrorBox(
         "bingo",
         QStringLiteral("無法建立卡片資料表「%1/tmpBingo.db」：資料夾「%1」不存在").arg(longDir));
     box->adjustSize();
@@ -458,18 +461,18 @@ class Translation : public ::testing::Test {
 
 TEST_F(Translation, QtsOwnDialogTextsAreChineseOnceInstalled) {
     ASSERT_EQ(QCoreApplication::translate("QFileDialog", "Save As"), "Save As");
-    ASSERT_TRUE(installTranslations(application()));
+    ASSERT_TRUE(shell::installTranslations(application()));
     EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Save As"), QStringLiteral("另存新檔"));
 }
 
 TEST_F(Translation, AFolderWithoutItLeavesQtsTextsEnglish) {
-    EXPECT_FALSE(installTranslations(application(), QStringLiteral("/nonexistent")));
+    EXPECT_FALSE(shell::installTranslations(application(), QStringLiteral("/nonexistent")));
     EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Save As"), "Save As");
 }
 
 TEST(InterfaceFont, DialogsGetACjkSansAndAWidgetsOwnFaceStays) {
     const QFont before = QApplication::font();
-    useInterfaceFont(application());
+    shell::useInterfaceFont(application());
     QLabel dialogText(QStringLiteral("檔案名稱"));
     EXPECT_EQ(QFontInfo(dialogText.font()).family(), "Noto Sans CJK TC");
     QLabel formText(QStringLiteral("列印號數"));

@@ -46,7 +46,9 @@ TEST_P(TempDirectory, ComesFromTempElseTheCacheDirectory) {
     const ScopedEnv home("HOME", QFile::encodeName(root + QStringLiteral("/home")));
 
     const QString expected = root + u'/' + QString::fromUtf8(c.expected);
-    EXPECT_EQ(QFile::decodeName(store::scratchDirectory().c_str()), expected);
+    const store::Environment environment = store::processEnvironment();
+    store::makeScratchDirectory(environment);
+    EXPECT_EQ(QFile::decodeName(store::scratchDirectory(environment).c_str()), expected);
     EXPECT_EQ(QFileInfo(expected).isDir(), c.created);
 }
 

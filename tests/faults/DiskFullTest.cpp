@@ -8,7 +8,7 @@ namespace {
 
 using DiskFull = JobFixture;
 
-TEST_F(DiskFull, JobSaysSoLeavesASoundFileAndTheNextJobWithRoomWorks) {
+TEST_F(DiskFull, SlowJobSaysSoLeavesASoundFileAndTheNextJobWithRoomWorks) {
     ASSERT_EQ(print(1), NoMessage); // the table exists before the disk is small
     JobFixture::table().close();
     const std::string table = fileBytes(tableFile());

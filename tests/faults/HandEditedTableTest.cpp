@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 using LargeTable = ReportFixture;
 
-TEST_F(LargeTable, HundredThousandRecordsAreLaidOutAndTheirLastPagesPrinted) {
+TEST_F(LargeTable, SlowHundredThousandRecordsAreLaidOutAndTheirLastPagesPrinted) {
     writeJob(0);
     edit("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
          "INSERT INTO tmpBingo SELECT i, i % 99 + 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, "

@@ -1,9 +1,9 @@
 #include "JobFixture.h"
 
-#include "app/Application.h"
 #include "app/BitButton.h"
 #include "app/SpinEdit.h"
 #include "preview/PreviewWindow.h"
+#include "shell/Application.h"
 #include "store/ScratchDirectory.h"
 #include "support/WindowComponents.h"
 
@@ -18,9 +18,9 @@ JobFixture::JobFixture() : dir_(scratchDirOfThisTest("bingo-faults-")) {
     std::filesystem::create_directories(temp());
     setEnv("TEMP", temp().string());
 
-    auto* application = qobject_cast<app::Application*>(QCoreApplication::instance());
+    auto* application = qobject_cast<shell::Application*>(QCoreApplication::instance());
     if (application == nullptr)
-        throw std::logic_error("the fault tests need bingo::app::Application as the application");
+        throw std::logic_error("the fault tests need bingo::shell::Application as the application");
     application->setErrorPresenter([this](QMessageBox& box) {
         // The box the program built, recorded instead of run.
         shown_.push_back({box.windowTitle(), box.text()});
@@ -31,7 +31,7 @@ JobFixture::~JobFixture() {
     qr1_.reset();
     window_.reset();
     session_.reset();
-    if (auto* application = qobject_cast<app::Application*>(QCoreApplication::instance()))
+    if (auto* application = qobject_cast<shell::Application*>(QCoreApplication::instance()))
         application->setErrorPresenter(nullptr);
     for (auto it = savedEnv_.rbegin(); it != savedEnv_.rend(); ++it) {
         if (it->second)
@@ -56,11 +56,16 @@ void JobFixture::setEnv(const char* name, const std::optional<std::string>& valu
 
 app::TfmBingo& JobFixture::window() {
     if (!window_) {
-        const preview::ErrorReporter reportError = [](const QString& message) {
-            qobject_cast<app::Application*>(QCoreApplication::instance())->reportError(message);
+        const shell::ErrorReporter reportError = [](const QString& message) {
+            qobject_cast<shell::Application*>(QCoreApplication::instance())->reportError(message);
         };
-        session_ = std::make_unique<app::Session>(store::scratchDirectory(),
-                                                  &cards::RandomSource::fromClock);
+        session_ = std::make_unique<app::Session>(
+            [] {
+                const auto environment = store::processEnvironment();
+                store::makeScratchDirectory(environment);
+                return store::scratchDirectory(environment);
+            }(),
+            &cards::RandomSource::fromClock);
         window_ = std::make_unique<app::TfmBingo>(*session_, reportError);
         qr1_ = std::make_unique<report::Tqr1>(
             session_->table(), report::ReportContext{[] { return QDateTime::currentDateTime(); },

@@ -1,9 +1,9 @@
 #include "ReportFixture.h"
 
 #include "JobFixture.h"
-#include "preview/PrintPlan.h"
-#include "preview/PrintSubmission.h"
 #include "report/ReportOutput.h"
+#include "shell/PrintPlan.h"
+#include "shell/PrintSubmission.h"
 
 #include <QPageRanges>
 #include <QPrinter>
@@ -84,10 +84,10 @@ Outcome ReportFixture::printToPdf(int first, int last) {
             printer.setPrintRange(QPrinter::PageRange);
             printer.setPageRanges(ranges);
         }
-        const preview::PrintPlan plan = preview::planPrint(printer, pages_->pageCount());
+        const shell::PrintPlan plan = shell::planPrint(printer, pages_->pageCount());
         const QString drawn = QString::fromStdString((dir_ / "drawn.pdf").string());
         if (const auto holds = report::ReportOutput(*pages_).writePrintPdf(plan, drawn, {}))
-            preview::submitPdf(drawn, *holds, plan);
+            shell::submitPdf(drawn, *holds, plan);
     } catch (const std::exception& error) {
         return {error.what(), 0};
     }

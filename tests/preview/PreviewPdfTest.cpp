@@ -141,11 +141,11 @@ TEST_F(PreviewPdfTest, PrintsAsTheDocumentItIsWhateverBecameOfTheFile) {
     PdfPageSource pages(pdf);
     const QByteArray loaded = test::readAll(pdf);
     test::writeAll(pdf, "overwritten since it was loaded");
-    PrintPlan plan;
+    shell::PrintPlan plan;
     plan.pageCount = pages.pageCount();
     plan.pages = {1, 2};
     const QString spool = dir.filePath("spool.pdf");
-    EXPECT_EQ(pages.writePrintPdf(plan, spool, {}), PdfPages::Document);
+    EXPECT_EQ(pages.writePrintPdf(plan, spool, {}), shell::PdfPages::Document);
     EXPECT_EQ(test::readAll(spool), loaded) << "the queue picks the pages out of the file";
     EXPECT_EQ(pages.writePrintPdf(plan, spool, [](int, int) { return false; }), std::nullopt);
 }

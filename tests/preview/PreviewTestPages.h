@@ -70,8 +70,8 @@ class PreviewTestPages : public PageSource {
             throw std::runtime_error("cannot write the test pages");
         file.write("%PDF-test pages\n");
     }
-    std::optional<PdfPages> writePrintPdf(const PrintPlan& plan, const QString& path,
-                                          const PrintProgress& progress) override {
+    std::optional<shell::PdfPages> writePrintPdf(const shell::PrintPlan& plan, const QString& path,
+                                                 const PrintProgress& progress) override {
         ++printCalls;
         printedDocName = plan.jobName;
         QPdfWriter writer(path);
@@ -90,7 +90,7 @@ class PreviewTestPages : public PageSource {
             if (progress && !progress(done + 1, total))
                 return std::nullopt;
         }
-        return PdfPages::Planned;
+        return shell::PdfPages::Planned;
     }
 
     mutable int renderCalls = 0;

@@ -472,7 +472,8 @@ TEST_F(PreviewPrintTest, APrintThatFailsPartWayIsReportedOnceAndTheViewRendersAg
     EXPECT_EQ(fake.printedPages, 3);
     EXPECT_TRUE(pausedWhilePrinting);
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors.front(), "the printer ran out of paper");
+    EXPECT_EQ(errors.front(),
+              QStringLiteral("發生未預期的錯誤，指令已中止（the printer ran out of paper）。"));
     EXPECT_FALSE(shownOverADialog) << "the progress window is gone before the error shows";
     EXPECT_FALSE(window->printController().isPrinting());
     settle();

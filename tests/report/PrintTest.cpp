@@ -1,10 +1,10 @@
 #include "ReportTestSupport.h"
 #include "preview/PreviewWindow.h"
-#include "preview/PrintPlan.h"
-#include "preview/PrintSubmission.h"
 #include "report/ReportOutput.h"
 #include "report/ReportPages.h"
 #include "report/rpBingo.h"
+#include "shell/PrintPlan.h"
+#include "shell/PrintSubmission.h"
 #include "store/CardTable.h"
 #include "store/Sqlite.h"
 
@@ -56,12 +56,12 @@ class CardReportTest : public ::testing::Test {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(dir.filePath("printed.pdf"));
         // As the preview prints: one plan, the pages drawn into a PDF, that PDF handed over.
-        const preview::PrintPlan plan = preview::planPrint(printer, pages.pageCount());
+        const shell::PrintPlan plan = shell::planPrint(printer, pages.pageCount());
         const QString drawn = dir.filePath("drawn.pdf");
         const auto holds = ReportOutput(pages).writePrintPdf(plan, drawn, progress);
-        EXPECT_EQ(holds, preview::PdfPages::Planned);
+        EXPECT_EQ(holds, shell::PdfPages::Planned);
         if (holds)
-            preview::submitPdf(drawn, *holds, plan);
+            shell::submitPdf(drawn, *holds, plan);
         EXPECT_EQ(pdf.load(printer.outputFileName()), QPdfDocument::Error::None);
         return pdf;
     }
@@ -205,7 +205,7 @@ TEST_F(CardReportTest, StoppingFromTheProgressEndsThePrint) {
     int calls = 0;
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(dir.filePath("stopped.pdf"));
-    const preview::PrintPlan plan = preview::planPrint(printer, pages->pageCount());
+    const shell::PrintPlan plan = shell::planPrint(printer, pages->pageCount());
     EXPECT_EQ(ReportOutput(*pages).writePrintPdf(plan, dir.filePath("drawn.pdf"),
                                                  [&calls](int, int) { return ++calls < 1; }),
               std::nullopt);

@@ -1,10 +1,10 @@
-#include "app/InterfaceFont.h"
+#include "shell/InterfaceFont.h"
 
 #include <QApplication>
 #include <QFont>
 #include <QStringList>
 
-namespace bingo::app {
+namespace bingo::shell {
 
 void useInterfaceFont(QApplication& application) {
     Q_UNUSED(application);
@@ -16,4 +16,4 @@ void useInterfaceFont(QApplication& application) {
     QApplication::setFont(font);
 }
 
-} // namespace bingo::app
+} // namespace bingo::shell

@@ -1,11 +1,11 @@
-#include "preview/PrintPlan.h"
+#include "shell/PrintPlan.h"
 
 #include <QPageRanges>
 #include <QPrinter>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
-namespace bingo::preview {
+namespace bingo::shell {
 namespace {
 
 struct PlanCase {
@@ -211,4 +211,4 @@ TEST(PrintPlanSettingsTest, ReportSettingsUndoWhatThePrinterBroughtAlong) {
 }
 
 } // namespace
-} // namespace bingo::preview
+} // namespace bingo::shell

@@ -6,7 +6,7 @@
 
 class QMessageBox;
 
-namespace bingo::app {
+namespace bingo::shell {
 
 /// The application object: its error box is where every failed command is shown.
 class Application : public QApplication {
@@ -43,4 +43,4 @@ class Application : public QApplication {
     ErrorPresenter presenter_;
 };
 
-} // namespace bingo::app
+} // namespace bingo::shell

@@ -1,14 +1,14 @@
-#include "app/Application.h"
+#include "shell/Application.h"
 
-#include "app/AppMessages.h"
-#include "app/ErrorBox.h"
-#include "app/SilentAbort.h"
+#include "shell/Command.h"
+#include "shell/ErrorBox.h"
+#include "shell/ShellMessages.h"
 
 #include <QFileInfo>
 #include <QMessageBox>
 #include <exception>
 
-namespace bingo::app {
+namespace bingo::shell {
 
 namespace {
 
@@ -45,7 +45,7 @@ bool Application::notify(QObject* receiver, QEvent* event) {
         return QApplication::notify(receiver, event);
     } catch (const SilentAbort&) {
     } catch (const std::exception& error) {
-        reportError(QString::fromUtf8(error.what()));
+        reportError(messages::failureText(QString::fromUtf8(error.what())));
     } catch (...) {
         reportError(messages::unexpectedError());
     }
@@ -57,4 +57,4 @@ void Application::reportError(const QString& message) {
     presenter_(*box);
 }
 
-} // namespace bingo::app
+} // namespace bingo::shell

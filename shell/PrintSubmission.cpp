@@ -1,6 +1,7 @@
-#include "preview/PrintSubmission.h"
+#include "shell/PrintSubmission.h"
 
-#include "preview/PreviewMessages.h"
+#include "shell/Error.h"
+#include "shell/ShellMessages.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -12,14 +13,10 @@
 #include <stdexcept>
 #include <sys/socket.h>
 
-namespace bingo::preview {
+namespace bingo::shell {
 namespace {
 
 constexpr qint64 ChunkBytes = 256 * 1024;
-
-[[noreturn]] void fail(const QString& message) {
-    throw std::runtime_error(message.toStdString());
-}
 
 QString cupsReason() {
     return QString::fromUtf8(cupsLastErrorString());
@@ -34,8 +31,8 @@ Http connectToServer() {
     Http http(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 30000,
                            nullptr));
     if (!http)
-        fail(messages::cannotReachPrintSystem(QString::fromUtf8(cupsServer()),
-                                              messages::systemReason(errno)));
+        throw shell::Error(messages::cannotReachPrintSystem(QString::fromUtf8(cupsServer()),
+                                                            messages::systemReason(errno)));
     return http;
 }
 
@@ -110,7 +107,7 @@ Submitted toQueue(QFile& pdf, PdfPages holds, const PrintPlan& plan,
     const int jobId = cupsCreateJob(http.get(), queue.constData(), title.constData(),
                                     options.count(), options.list());
     if (jobId <= 0)
-        fail(messages::queueRefusedJob(plan.queue, cupsReason()));
+        throw shell::Error(messages::queueRefusedJob(plan.queue, cupsReason()));
     bool handedOver = false;
     const auto cancelUnlessHandedOver = qScopeGuard([&] {
         if (!handedOver) {
@@ -121,7 +118,7 @@ Submitted toQueue(QFile& pdf, PdfPages holds, const PrintPlan& plan,
 
     if (cupsStartDocument(http.get(), queue.constData(), jobId, title.constData(), CUPS_FORMAT_PDF,
                           1) != HTTP_STATUS_CONTINUE)
-        fail(messages::cannotSendJob(plan.queue, cupsReason()));
+        throw shell::Error(messages::cannotSendJob(plan.queue, cupsReason()));
     const qint64 total = pdf.size();
     qint64 done = 0;
     if (progress && !progress(done, total))
@@ -130,17 +127,17 @@ Submitted toQueue(QFile& pdf, PdfPages holds, const PrintPlan& plan,
     while (!pdf.atEnd()) {
         chunk = pdf.read(ChunkBytes);
         if (chunk.isEmpty())
-            fail(messages::cannotReadPrintFile(
+            throw shell::Error(messages::cannotReadPrintFile(
                 pdf.fileName(), messages::fileFailureReason(pdf.fileName(), pdf, false)));
         if (cupsWriteRequestData(http.get(), chunk.constData(),
                                  static_cast<std::size_t>(chunk.size())) != HTTP_STATUS_CONTINUE)
-            fail(messages::cannotSendJob(plan.queue, cupsReason()));
+            throw shell::Error(messages::cannotSendJob(plan.queue, cupsReason()));
         done += chunk.size();
         if (progress && !progress(done, total))
             return {};
     }
     if (cupsFinishDocument(http.get(), queue.constData()) > IPP_STATUS_OK_CONFLICTING)
-        fail(messages::queueDidNotTakeJob(plan.queue, cupsReason()));
+        throw shell::Error(messages::queueDidNotTakeJob(plan.queue, cupsReason()));
     handedOver = true;
     return {true, jobId};
 }
@@ -148,10 +145,10 @@ Submitted toQueue(QFile& pdf, PdfPages holds, const PrintPlan& plan,
 Submitted toFile(QFile& pdf, PdfPages holds, const PrintPlan& plan,
                  const SubmitProgress& progress) {
     if (holds == PdfPages::Document && !(plan.wholeDocumentInOrder() && plan.copies == 1))
-        fail(messages::loadedPdfToFileOnlyWhole());
+        throw shell::Error(messages::loadedPdfToFileOnlyWhole());
     QSaveFile out(plan.outputFile);
     if (!out.open(QIODevice::WriteOnly))
-        fail(messages::cannotWritePrintFile(
+        throw shell::Error(messages::cannotWritePrintFile(
             plan.outputFile, messages::fileFailureReason(plan.outputFile, out, true)));
     const qint64 total = pdf.size();
     qint64 done = 0;
@@ -160,17 +157,17 @@ Submitted toFile(QFile& pdf, PdfPages holds, const PrintPlan& plan,
     while (!pdf.atEnd()) {
         const QByteArray chunk = pdf.read(ChunkBytes);
         if (chunk.isEmpty())
-            fail(messages::cannotReadPrintFile(
+            throw shell::Error(messages::cannotReadPrintFile(
                 pdf.fileName(), messages::fileFailureReason(pdf.fileName(), pdf, false)));
         if (out.write(chunk) != chunk.size())
-            fail(messages::cannotWritePrintFile(
+            throw shell::Error(messages::cannotWritePrintFile(
                 plan.outputFile, messages::fileFailureReason(plan.outputFile, out, true)));
         done += chunk.size();
         if (progress && !progress(done, total))
             return {}; // QSaveFile drops what it wrote
     }
     if (!out.commit())
-        fail(messages::cannotWritePrintFile(
+        throw shell::Error(messages::cannotWritePrintFile(
             plan.outputFile, messages::fileFailureReason(plan.outputFile, out, true)));
     return {true, 0};
 }
@@ -181,13 +178,13 @@ Submitted submitPdf(const QString& pdfPath, PdfPages holds, const PrintPlan& pla
                     const SubmitProgress& progress) {
     QFile pdf(pdfPath);
     if (!pdf.open(QIODevice::ReadOnly))
-        fail(messages::cannotReadPrintFile(pdfPath,
-                                           messages::fileFailureReason(pdfPath, pdf, false)));
+        throw shell::Error(messages::cannotReadPrintFile(
+            pdfPath, messages::fileFailureReason(pdfPath, pdf, false)));
     if (pdf.size() == 0)
-        fail(messages::emptyPrintFile(pdfPath));
+        throw shell::Error(messages::emptyPrintFile(pdfPath));
     if (plan.pages.empty())
-        fail(messages::nothingToPrint());
+        throw shell::Error(messages::nothingToPrint());
     return plan.toFile() ? toFile(pdf, holds, plan, progress) : toQueue(pdf, holds, plan, progress);
 }
 
-} // namespace bingo::preview
+} // namespace bingo::shell

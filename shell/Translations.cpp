@@ -1,4 +1,4 @@
-#include "app/Translations.h"
+#include "shell/Translations.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
@@ -6,7 +6,7 @@
 #include <QTranslator>
 #include <memory>
 
-namespace bingo::app {
+namespace bingo::shell {
 
 bool installTranslations(QCoreApplication& application, const QString& directory) {
     const QString folder =
@@ -25,4 +25,4 @@ bool installTranslations(QCoreApplication& application, const QString& directory
     return false;
 }
 
-} // namespace bingo::app
+} // namespace bingo::shell

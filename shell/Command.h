@@ -1,11 +1,13 @@
 #pragma once
 
+#include "shell/ShellMessages.h"
+
 #include <QString>
 #include <exception>
 #include <functional>
 #include <stdexcept>
 
-namespace bingo::preview {
+namespace bingo::shell {
 
 /// Shows the operator the failure of one command, once (the application's error box).
 using ErrorReporter = std::function<void(const QString& message)>;
@@ -26,9 +28,9 @@ template <typename Command> bool runCommand(const ErrorReporter& report, Command
     } catch (const SilentAbort&) {
     } catch (const std::exception& error) {
         if (report)
-            report(QString::fromUtf8(error.what()));
+            report(messages::failureText(QString::fromUtf8(error.what())));
     }
     return false;
 }
 
-} // namespace bingo::preview
+} // namespace bingo::shell

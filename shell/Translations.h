@@ -4,7 +4,7 @@
 
 class QCoreApplication;
 
-namespace bingo::app {
+namespace bingo::shell {
 
 /// Loads Qt's own Traditional Chinese texts (standard buttons, file and print dialogs) from
 /// `directory` (empty: Qt's translations folder) into `application`, which owns the
@@ -12,4 +12,4 @@ namespace bingo::app {
 /// Qt's texts then stay English.
 bool installTranslations(QCoreApplication& application, const QString& directory = {});
 
-} // namespace bingo::app
+} // namespace bingo::shell

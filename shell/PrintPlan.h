@@ -5,7 +5,7 @@
 #include <QString>
 #include <vector>
 
-namespace bingo::preview {
+namespace bingo::shell {
 
 /// Which sides of the paper a print uses.
 enum class Sides { OneSided, TwoSidedLongEdge, TwoSidedShortEdge };
@@ -43,7 +43,7 @@ struct PrintPlan {
 /// Works out the print printer is set up for, on a document of pageCount pages whose
 /// current page (for the print range CurrentPage) is currentPage, 0-based. One-sided unless
 /// printer's duplex is set to two-sided (see sidesFor()). Selection (a preview selects nothing)
-/// prints every page. Throws std::runtime_error with a message for the operator when nothing would
+/// prints every page. Throws shell::Error with a message for the operator when nothing would
 /// print: an empty document, a range outside it, no queue and no file.
 [[nodiscard]] PrintPlan planPrint(const QPrinter& printer, int pageCount, int currentPage = 0);
 
@@ -53,4 +53,4 @@ struct PrintPlan {
 /// what the operator picks in printer set-up differs from the report's settings.
 void applyReportPrinterSettings(QPrinter& printer);
 
-} // namespace bingo::preview
+} // namespace bingo::shell

@@ -1,18 +1,15 @@
-#include "preview/PrintPlan.h"
+#include "shell/PrintPlan.h"
 
-#include "preview/PreviewMessages.h"
+#include "shell/Error.h"
+#include "shell/ShellMessages.h"
 
 #include <QPageRanges>
 #include <QPrinter>
 #include <algorithm>
 #include <stdexcept>
 
-namespace bingo::preview {
+namespace bingo::shell {
 namespace {
-
-[[noreturn]] void fail(const QString& message) {
-    throw std::runtime_error(message.toStdString());
-}
 
 std::vector<int> pickedPages(const QPrinter& printer, int pageCount, int currentPage) {
     std::vector<int> pages;
@@ -22,7 +19,7 @@ std::vector<int> pickedPages(const QPrinter& printer, int pageCount, int current
         break;
     case QPrinter::CurrentPage:
         if (currentPage < 0 || currentPage >= pageCount)
-            fail(messages::currentPageOutside(currentPage + 1, pageCount));
+            throw shell::Error(messages::currentPageOutside(currentPage + 1, pageCount));
         return {currentPage};
     case QPrinter::PageRange: {
         QPageRanges ranges = printer.pageRanges();
@@ -35,7 +32,7 @@ std::vector<int> pickedPages(const QPrinter& printer, int pageCount, int current
                 pages.push_back(page - 1);
         }
         if (pages.empty())
-            fail(messages::rangeOutside(ranges.toString(), pageCount));
+            throw shell::Error(messages::rangeOutside(ranges.toString(), pageCount));
         return pages;
     }
     }
@@ -108,7 +105,7 @@ Sides sidesFor(QPrinter::DuplexMode duplex, QPageLayout::Orientation orientation
 
 PrintPlan planPrint(const QPrinter& printer, int pageCount, int currentPage) {
     if (pageCount <= 0)
-        fail(messages::nothingToPrint());
+        throw shell::Error(messages::nothingToPrint());
     PrintPlan plan;
     plan.pageCount = pageCount;
     plan.pages = pickedPages(printer, pageCount, currentPage);
@@ -124,7 +121,7 @@ PrintPlan planPrint(const QPrinter& printer, int pageCount, int currentPage) {
     if (!plan.toFile()) {
         plan.queue = printer.printerName();
         if (plan.queue.isEmpty())
-            fail(messages::noPrinterChosen());
+            throw shell::Error(messages::noPrinterChosen());
     }
     return plan;
 }
@@ -139,4 +136,4 @@ void applyReportPrinterSettings(QPrinter& printer) {
     printer.setPaperSource(QPrinter::Auto);
 }
 
-} // namespace bingo::preview
+} // namespace bingo::shell

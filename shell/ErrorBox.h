@@ -5,7 +5,7 @@
 
 class QMessageBox;
 
-namespace bingo::app {
+namespace bingo::shell {
 
 /// The longest run of text without a break (a path, say) that the error box shows whole: the
 /// box wraps such a run anywhere once it is wider than the box can be, so this bounds the
@@ -27,4 +27,4 @@ inline constexpr qsizetype MaxUnbrokenRun = 240;
 [[nodiscard]] std::unique_ptr<QMessageBox> createErrorBox(const QString& title,
                                                           const QString& message);
 
-} // namespace bingo::app
+} // namespace bingo::shell

@@ -1,4 +1,4 @@
-#include "preview/PrintSubmission.h"
+#include "shell/PrintSubmission.h"
 
 #include "support/PrivateCups.h"
 
@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 #include <stdexcept>
 
-namespace bingo::preview {
+namespace bingo::shell {
 namespace {
 
 using test::PrivateCups;
@@ -284,4 +284,4 @@ TEST_F(PrintSubmissionTest, AFileThatCannotBeReadIsAnError) {
 }
 
 } // namespace
-} // namespace bingo::preview
+} // namespace bingo::shell

@@ -1,9 +1,9 @@
-#include "app/ErrorBox.h"
+#include "shell/ErrorBox.h"
 
 #include <QMessageBox>
 #include <algorithm>
 
-namespace bingo::app {
+namespace bingo::shell {
 
 namespace {
 
@@ -72,4 +72,4 @@ std::unique_ptr<QMessageBox> createErrorBox(const QString& title, const QString&
     return box;
 }
 
-} // namespace bingo::app
+} // namespace bingo::shell

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "preview/PrintPlan.h"
+#include "shell/PrintPlan.h"
 
 #include <QString>
 #include <QtGlobal>
 #include <functional>
 
-namespace bingo::preview {
+namespace bingo::shell {
 
 /// What the finished PDF handed to submitPdf() holds.
 enum class PdfPages {
@@ -31,10 +31,10 @@ struct Submitted {
 /// stopped after it was created is cancelled and purged, so the queue keeps no trace of it.
 /// A file gets the pages copied into it, written under a temporary name and renamed only when
 /// complete. Does not assume the PDF's page count: holds says what it is.
-/// Throws std::runtime_error with the print system's own reason when the hand-over fails, and
+/// Throws shell::Error with the print system's own reason when the hand-over fails, and
 /// for a file that would need pages picked out of a whole document (a sub-range, reverse
 /// order or copies), which this does not do.
 Submitted submitPdf(const QString& pdfPath, PdfPages holds, const PrintPlan& plan,
                     const SubmitProgress& progress = {});
 
-} // namespace bingo::preview
+} // namespace bingo::shell

@@ -1,0 +1,156 @@
+#include "shell/ShellMessages.h"
+
+#include "shell/ReasonMessages.h"
+
+#include <QDir>
+#include <QFileDevice>
+#include <QFileInfo>
+#include <algorithm>
+#include <cerrno>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+namespace bingo::shell::messages {
+
+QString unexpectedError() {
+    return QStringLiteral("發生未預期的錯誤，指令已中止。");
+}
+
+QString failureText(const QString& what) {
+    const bool chinese = std::any_of(what.begin(), what.end(),
+                                     [](QChar c) { return c.script() == QChar::Script_Han; });
+    if (chinese)
+        return what;
+    if (what.trimmed().isEmpty())
+        return unexpectedError();
+    return QStringLiteral("發生未預期的錯誤，指令已中止（%1）。").arg(what.trimmed());
+}
+
+QString quoted(const QString& path) {
+    return QStringLiteral("「") + QDir::toNativeSeparators(path) + QStringLiteral("」");
+}
+
+QString currentPageOutside(int page, int pageCount) {
+    return QStringLiteral("目前的頁（第 %1 頁）不在這份文件的 %2 頁之內。")
+        .arg(page)
+        .arg(pageCount);
+}
+
+QString rangeOutside(const QString& ranges, int pageCount) {
+    return QStringLiteral("所選的頁數範圍（%1）不在這份文件的 %2 頁之內。")
+        .arg(ranges)
+        .arg(pageCount);
+}
+
+QString nothingToPrint() {
+    return QStringLiteral("這份文件沒有可以列印的頁。");
+}
+
+QString noPrinterChosen() {
+    return QStringLiteral("沒有選擇印表機：請先以「印表機設定」選擇印表機或列印到檔案。");
+}
+
+QString cannotReachPrintSystem(const QString& server, const QString& reason) {
+    return QStringLiteral("無法連上列印系統「%1」：%2。").arg(server, reason);
+}
+
+QString queueRefusedJob(const QString& queue, const QString& reason) {
+    return QStringLiteral("印表機「%1」不接受列印工作：%2").arg(queue, reason);
+}
+
+QString cannotSendJob(const QString& queue, const QString& reason) {
+    return QStringLiteral("無法把列印工作送往印表機「%1」：%2").arg(queue, reason);
+}
+
+QString queueDidNotTakeJob(const QString& queue, const QString& reason) {
+    return QStringLiteral("印表機「%1」沒有收下完整的列印工作：%2").arg(queue, reason);
+}
+
+QString cannotReadPrintFile(const QString& path, const QString& reason) {
+    return QStringLiteral("無法讀取要列印的%1：%2。").arg(quoted(path), reason);
+}
+
+QString emptyPrintFile(const QString& path) {
+    return QStringLiteral("要列印的%1是空的檔案，不是 PDF。").arg(quoted(path));
+}
+
+QString loadedPdfToFileOnlyWhole() {
+    return QStringLiteral(
+        "印到檔案時，載入的 PDF "
+        "只能整份依原來的順序印一份；要挑選頁數、從最後一頁印起或印多份，請印到印表機。");
+}
+
+QString cannotWritePrintFile(const QString& path, const QString& reason) {
+    return QStringLiteral("無法寫入%1：%2。").arg(quoted(path), reason);
+}
+
+QString fileNotFound() {
+    return QStringLiteral("找不到檔案");
+}
+
+QString folderMissing(const QString& folder) {
+    return QStringLiteral("資料夾%1不存在").arg(quoted(folder));
+}
+
+QString notAFolder(const QString& path) {
+    return QStringLiteral("%1不是資料夾").arg(quoted(path));
+}
+
+QString folderNotWritable(const QString& folder, int systemError) {
+    return QStringLiteral("資料夾%1無法寫入（%2）").arg(quoted(folder), systemReason(systemError));
+}
+
+QString isAFolder() {
+    return QStringLiteral("這是資料夾，不是檔案");
+}
+
+QString fileNotReadable(int systemError) {
+    return QStringLiteral("檔案無法讀取（%1）").arg(systemReason(systemError));
+}
+
+QString fileNotWritable(int systemError) {
+    return QStringLiteral("檔案無法寫入（%1）").arg(systemReason(systemError));
+}
+
+QString diskFull() {
+    return QStringLiteral("磁碟已滿");
+}
+
+QString systemReason(int systemError) {
+    return QString::fromStdString(systemReasonText(systemError));
+}
+
+QString fileFailureReason(const QString& path, const QFileDevice& file, bool writing) {
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    const QString folder = QFileInfo(absolute).absolutePath();
+    const QByteArray folderName = QFile::encodeName(folder);
+    const QByteArray fileName = QFile::encodeName(absolute);
+    struct stat st {};
+    if (::stat(folderName.constData(), &st) != 0)
+        return errno == ENOENT ? folderMissing(folder) : folderNotWritable(folder, errno);
+    if (!S_ISDIR(st.st_mode))
+        return notAFolder(folder);
+    const bool exists = ::stat(fileName.constData(), &st) == 0;
+    if (exists && S_ISDIR(st.st_mode))
+        return isAFolder();
+    if (!writing) {
+        if (!exists)
+            return fileNotFound();
+        if (::euidaccess(fileName.constData(), R_OK) != 0)
+            return fileNotReadable(errno);
+        return file.errorString();
+    }
+    // A save writes a new file beside the old one and renames it: the folder must be writable.
+    if (::euidaccess(folderName.constData(), W_OK) != 0)
+        return folderNotWritable(folder, errno);
+    if (exists && ::euidaccess(fileName.constData(), W_OK) != 0)
+        return fileNotWritable(errno);
+    struct statvfs space {};
+    if (file.error() == QFileDevice::ResourceError ||
+        (::statvfs(folderName.constData(), &space) == 0 && space.f_bavail == 0))
+        return diskFull();
+    return file.errorString();
+}
+
+} // namespace bingo::shell::messages
