@@ -32,8 +32,7 @@ int main(int argc, char** argv) {
     // Declared in this order so that each goes before what it reads: the report reads the
     // session's table, the window drives both.
     const store::Environment environment = store::processEnvironment();
-    store::makeScratchDirectory(environment);
-    app::Session session(store::scratchDirectory(environment), &cards::RandomSource::fromClock);
+    app::Session session(store::makeScratchDirectory(environment), &cards::RandomSource::fromClock);
     app::TfmBingo fmBingo(session, reportError);
     QObject::connect(&fmBingo, &app::TfmBingo::closed, &application, &shell::Application::quit);
     report::Tqr1 qr1(session.table(),

@@ -45,8 +45,7 @@ int main(int argc, char** argv) {
     bingo::caller::CardSet cards;
     try {
         if (arguments.isEmpty()) {
-            bingo::store::makeScratchDirectory(environment);
-            scratch = bingo::store::scratchDirectory(environment);
+            scratch = bingo::store::makeScratchDirectory(environment);
             cards = bingo::caller::loadTableCards(scratch);
         } else {
             cards = bingo::caller::loadPdfCards(arguments.front());

@@ -1,5 +1,7 @@
 #include "preview/PreviewMessages.h"
 
+#include "shell/ShellMessages.h"
+
 #include <QDir>
 #include <QFileDevice>
 #include <QFileInfo>
@@ -11,13 +13,7 @@
 
 namespace bingo::preview::messages {
 
-namespace {
-
-QString quoted(const QString& path) {
-    return QStringLiteral("「") + QDir::toNativeSeparators(path) + QStringLiteral("」");
-}
-
-} // namespace
+using shell::messages::quoted;
 
 QString cannotLoad(const QString& path, const QString& reason) {
     return QStringLiteral("無法載入%1：%2。").arg(quoted(path), reason);

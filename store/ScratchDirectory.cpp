@@ -42,11 +42,13 @@ std::filesystem::path scratchDirectory(const Environment& environment) {
     return cache / "bingo";
 }
 
-void makeScratchDirectory(const Environment& environment) {
-    if (isSet(environment("TEMP")))
-        return;
-    std::error_code ignored;
-    std::filesystem::create_directories(scratchDirectory(environment), ignored);
+std::filesystem::path makeScratchDirectory(const Environment& environment) {
+    const std::filesystem::path directory = scratchDirectory(environment);
+    if (!isSet(environment("TEMP"))) {
+        std::error_code ignored;
+        std::filesystem::create_directories(directory, ignored);
+    }
+    return directory;
 }
 
 std::filesystem::path recordDirectory(const Environment& environment) {

@@ -15,10 +15,10 @@ using Environment = std::function<const char*(const char* name)>;
 /// $XDG_CACHE_HOME/bingo, or ~/.cache/bingo. Looks at nothing on disk.
 [[nodiscard]] std::filesystem::path scratchDirectory(const Environment& environment);
 
-/// Creates the card table's default directory when it is missing. A "TEMP" directory is never
-/// created (a missing one makes the job fail); a failure to create the default one shows when
-/// the job writes there.
-void makeScratchDirectory(const Environment& environment);
+/// scratchDirectory(environment), created first when it is the default one and missing. A
+/// "TEMP" directory is never created (a missing one makes the job fail); a failure to create
+/// the default one shows when the job writes there.
+std::filesystem::path makeScratchDirectory(const Environment& environment);
 
 /// Where the caller keeps its game records: $XDG_DATA_HOME/bingo/games, else
 /// ~/.local/share/bingo/games.

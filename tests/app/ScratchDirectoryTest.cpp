@@ -47,8 +47,9 @@ TEST_P(TempDirectory, ComesFromTempElseTheCacheDirectory) {
 
     const QString expected = root + u'/' + QString::fromUtf8(c.expected);
     const store::Environment environment = store::processEnvironment();
-    store::makeScratchDirectory(environment);
-    EXPECT_EQ(QFile::decodeName(store::scratchDirectory(environment).c_str()), expected);
+    const std::filesystem::path made = store::makeScratchDirectory(environment);
+    EXPECT_EQ(made, store::scratchDirectory(environment));
+    EXPECT_EQ(QFile::decodeName(made.c_str()), expected);
     EXPECT_EQ(QFileInfo(expected).isDir(), c.created);
 }
 

@@ -32,13 +32,9 @@ class WindowFixture : public ::testing::Test {
     void open(const QString& temp = {}) {
         tempDir_ = temp.isEmpty() ? scratch_.path() : scratch_.path() + u'/' + temp;
         env_ = std::make_unique<ScopedEnv>("TEMP", QFile::encodeName(tempDir_));
-        session_ = std::make_unique<Session>(
-            [] {
-                const auto environment = store::processEnvironment();
-                store::makeScratchDirectory(environment);
-                return store::scratchDirectory(environment);
-            }(),
-            &cards::RandomSource::fromClock);
+        session_ =
+            std::make_unique<Session>(store::makeScratchDirectory(store::processEnvironment()),
+                                      &cards::RandomSource::fromClock);
         window_ = std::make_unique<TfmBingo>(
             *session_, [](const QString& message) { application().reportError(message); });
         window_->show();

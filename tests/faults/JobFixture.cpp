@@ -59,13 +59,9 @@ app::TfmBingo& JobFixture::window() {
         const shell::ErrorReporter reportError = [](const QString& message) {
             qobject_cast<shell::Application*>(QCoreApplication::instance())->reportError(message);
         };
-        session_ = std::make_unique<app::Session>(
-            [] {
-                const auto environment = store::processEnvironment();
-                store::makeScratchDirectory(environment);
-                return store::scratchDirectory(environment);
-            }(),
-            &cards::RandomSource::fromClock);
+        session_ =
+            std::make_unique<app::Session>(store::makeScratchDirectory(store::processEnvironment()),
+                                           &cards::RandomSource::fromClock);
         window_ = std::make_unique<app::TfmBingo>(*session_, reportError);
         qr1_ = std::make_unique<report::Tqr1>(
             session_->table(), report::ReportContext{[] { return QDateTime::currentDateTime(); },
