@@ -60,6 +60,25 @@ std::optional<JobStamp> JobStamp::parse(const std::string& text) {
     return stamp;
 }
 
+bool JobCheck::parseField(std::string_view text, std::int32_t& value) noexcept {
+    const char* last = text.data() + text.size();
+    const auto [end, error] = std::from_chars(text.data(), last, value);
+    return error == std::errc() && end == last && !text.empty();
+}
+
+void JobCheck::addCard(const Card* card) noexcept {
+    ++records_;
+    if (card == nullptr)
+        sound_ = false;
+    else
+        digest_.add(*card);
+}
+
+bool JobCheck::holdsJob() const noexcept {
+    return sound_ && records_ == std::int64_t{job_.sheets} * CardsPerSheet &&
+           digest_.value() == job_.digest;
+}
+
 JobStamp drawJob(RandomSource& random, CardSink& sink, ProgressSink& progress, int range,
                  int sheets) {
     const std::uint32_t seed = random.seed();

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace bingo::cards {
 
@@ -52,6 +53,35 @@ class DigestingSink final : public CardSink {
   private:
     CardSink& next_;
     CardDigest digest_;
+};
+
+/// Tells whether records read back from where a job was stored hold exactly that job: as many
+/// cards as it drew, each field a decimal integer, with the job's digest. A stored record can
+/// differ from the drawn card (a trigger, a column that turns numbers into text or reals, a
+/// second program refilling the table), and only the cards drawn are the ones the stamp rebuilds.
+class JobCheck {
+  public:
+    explicit JobCheck(const JobStamp& job) noexcept : job_(job) {}
+
+    /// One record, any type with field(i) giving the display text of field i: 0 the serial,
+    /// 1 .. 25 the numbers.
+    template <class Record> void addRecord(const Record& record) {
+        Card card;
+        bool sound = parseField(record.field(0), card.serial);
+        for (int k = 0; sound && k < NumbersPerCard; ++k)
+            sound = parseField(record.field(k + 1), card.numbers[static_cast<std::size_t>(k)]);
+        addCard(sound ? &card : nullptr);
+    }
+    [[nodiscard]] bool holdsJob() const noexcept;
+
+  private:
+    static bool parseField(std::string_view text, std::int32_t& value) noexcept;
+    void addCard(const Card* card) noexcept;
+
+    JobStamp job_;
+    CardDigest digest_;
+    std::int64_t records_ = 0;
+    bool sound_ = true;
 };
 
 /// Draws the job of sheets sheets from 1 .. range with random into sink, digesting each card on

@@ -1,18 +1,37 @@
 #include "report/CardTableSource.h"
 
+#include "report/ReportMessages.h"
+#include "shell/Error.h"
 #include "store/CardTable.h"
+
+#include <utility>
 
 namespace bingo::report {
 namespace {
 
 class CardTableCursor final : public RecordCursor {
   public:
-    explicit CardTableCursor(store::CardTable::Cursor cursor) : cursor_(std::move(cursor)) {}
-    bool next() override { return cursor_.next(); }
+    CardTableCursor(store::CardTable::Cursor cursor, const std::optional<cards::JobStamp>& job)
+        : cursor_(std::move(cursor)) {
+        if (job)
+            check_.emplace(*job);
+    }
+    bool next() override {
+        if (cursor_.next()) {
+            if (check_)
+                check_->addRecord(cursor_);
+            return true;
+        }
+        if (check_ && !std::exchange(checked_, true) && !check_->holdsJob())
+            throw shell::Error(messages::tableNoLongerHoldsJob());
+        return false;
+    }
     const std::string& field(int i) const override { return cursor_.field(i); }
 
   private:
     store::CardTable::Cursor cursor_;
+    std::optional<cards::JobCheck> check_;
+    bool checked_ = false;
 };
 
 } // namespace
@@ -25,7 +44,7 @@ QStringList CardTableSource::fieldNames() const {
 }
 
 std::unique_ptr<RecordCursor> CardTableSource::read() const {
-    return std::make_unique<CardTableCursor>(table_.read());
+    return std::make_unique<CardTableCursor>(table_.read(), job_);
 }
 
 std::int64_t CardTableSource::recordCount() const {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "cards/JobStamp.h"
 #include "report/Records.h"
+
+#include <optional>
 
 namespace bingo::store {
 class CardTable;
@@ -19,8 +22,14 @@ class CardTableSource final : public RecordSource {
     [[nodiscard]] std::unique_ptr<RecordCursor> read() const override;
     [[nodiscard]] std::int64_t recordCount() const override;
 
+    /// The job the table should hold (nullopt: whatever it holds). A reading that ends on
+    /// anything else, from its first record to its last, throws shell::Error at its end, so
+    /// that no page of it is shown, saved or printed as that job's.
+    void expectJob(const std::optional<cards::JobStamp>& job) { job_ = job; }
+
   private:
     const store::CardTable& table_;
+    std::optional<cards::JobStamp> job_;
 };
 
 } // namespace bingo::report

@@ -59,6 +59,12 @@ QString cannotPreparePrint(const QString& path, const QString& reason) {
         .arg(quoted(QDir::toNativeSeparators(path)), reason);
 }
 
+QString tableNoLongerHoldsJob() {
+    return QStringLiteral(
+        "卡片資料表裡的彩卷已不是這次預覽的彩卷（另一個視窗或程式改動了它），所以沒有列印任何"
+        "東西；請按「列印」重新產生彩卷，或載入先前儲存的 PDF 再列印");
+}
+
 QString cannotReadSavedPdf(const QString& path, const QString& reason) {
     return QStringLiteral("無法讀取 %1：%2。").arg(path, reason);
 }

@@ -66,6 +66,7 @@ void Tqr1::setLocale(const QLocale& locale) {
 
 void Tqr1::setJob(const std::optional<cards::JobStamp>& job) {
     pdfMetadata_ = job ? jobXmpMetadata(*job) : QByteArray();
+    records_.expectJob(job);
 }
 
 std::unique_ptr<ReportPages> Tqr1::createPages() {

@@ -47,7 +47,9 @@ class Tqr1 : public QObject {
     /// The locale of the time stamps' year and separators.
     void setLocale(const QLocale& locale);
     /// The job the table holds, written into the PDFs the next Preview() saves so that its
-    /// cards can be rebuilt from them (nullopt: a table of no known job, saved without).
+    /// cards can be rebuilt from them (nullopt: a table of no known job, saved without). The
+    /// preview and every print from it lay out only that job: a table that holds anything
+    /// else by then fails the layout, and the print sends nothing.
     void setJob(const std::optional<cards::JobStamp>& job);
 
     /// Opens the preview window "Bingo" (top-level, maximised) and lays the whole table out

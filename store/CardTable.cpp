@@ -101,6 +101,37 @@ std::vector<std::string> columnNames(Database& db, const std::string& table) {
     return names;
 }
 
+struct Column {
+    std::string name;
+    std::string type;
+    bool required = false; // NOT NULL without a default, and not the rowid
+};
+
+std::vector<Column> columnsOf(Database& db, const std::string& table) {
+    Statement stmt = db.prepare("SELECT name, type, \"notnull\" AND dflt_value IS NULL AND NOT "
+                                "(pk = 1 AND upper(type) = 'INTEGER') FROM pragma_table_info(?1)");
+    stmt.bind(1, table);
+    std::vector<Column> columns;
+    while (stmt.step())
+        columns.push_back({std::string(stmt.columnText(0)), std::string(stmt.columnText(1)),
+                           sqlite3_column_int(stmt.handle(), 2) != 0});
+    return columns;
+}
+
+/// Whether SQLite keeps an integer stored under declaredType as that integer: text and real
+/// affinities turn it into "5" or 5.0.
+bool keepsIntegers(std::string type) {
+    for (char& c : type)
+        c = c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+    const auto has = [&type](std::string_view part) {
+        return type.find(part) != std::string::npos;
+    };
+    if (has("INT"))
+        return true;
+    return !(has("CHAR") || has("CLOB") || has("TEXT") || has("REAL") || has("FLOA") ||
+             has("DOUB"));
+}
+
 bool hasColumn(const std::vector<std::string>& columns, std::string_view name) {
     return std::any_of(columns.begin(), columns.end(),
                        [&](const std::string& column) { return sameName(column, name); });
@@ -276,12 +307,32 @@ struct CardTable::Impl {
                 [&] { connection.exec("DELETE FROM " + detail::quoted(name)); });
     }
 
-    void prepareInsert(Database& connection) {
-        const std::vector<std::string> columns =
-            guarded(Action::Open, file(), [&] { return columnNames(connection, name); });
-        for (int i = 0; i < FieldCount; ++i)
-            if (!hasColumn(columns, fieldName(i)))
+    /// Throws unless the table can take and give back a card as it was drawn: every field
+    /// there (the first one missing is named, in store order), each keeping integers, and no
+    /// other column that needs a value.
+    void checkStructure(Database& connection) const {
+        const std::vector<Column> columns =
+            guarded(Action::Open, file(), [&] { return columnsOf(connection, name); });
+        std::vector<bool> isField(columns.size(), false);
+        for (int i = 0; i < FieldCount; ++i) {
+            const auto found = std::find_if(columns.begin(), columns.end(), [&](const Column& c) {
+                return sameName(c.name, fieldName(i));
+            });
+            if (found == columns.end())
                 throw StoreError(messages::missingField(component, fieldName(i)));
+            isField[static_cast<std::size_t>(found - columns.begin())] = true;
+        }
+        for (std::size_t c = 0; c < columns.size(); ++c) {
+            if (isField[c] && !keepsIntegers(columns[c].type))
+                throw StoreError(
+                    messages::fieldCannotHoldNumbers(component, columns[c].name, columns[c].type));
+            if (!isField[c] && columns[c].required)
+                throw StoreError(messages::requiredExtraField(component, columns[c].name));
+        }
+    }
+
+    void prepareInsert(Database& connection) {
+        checkStructure(connection);
 
         std::string sql = "INSERT INTO " + detail::quoted(name) + " (";
         std::string values = ") VALUES (";
@@ -358,6 +409,8 @@ void CardTable::prepare() {
     // Emptying and opening share one connection: the same result as close, empty, open. The
     // emptying commits on its own, so the job's transaction finds the freed pages free already.
     Database connection = impl_->connect(true);
+    // A table the job cannot fill keeps its rows: it may be another program's.
+    impl_->checkStructure(connection);
     impl_->deleteAll(connection);
     impl_->db = std::move(connection);
 }

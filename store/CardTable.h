@@ -62,7 +62,8 @@ class CardTable final : public cards::CardSink {
     /// (re)creates the table in it, replacing a table of the same name. Leaves it closed.
     void create();
     /// Makes the table exist, empty and open, in one step: create() if no file, close, empty,
-    /// open. An existing table's structure is not examined here (see store()).
+    /// open. A table that cannot take the cards (store()'s checks) throws before anything in
+    /// it is deleted.
     void prepare();
     /// Opens an existing file for reading and writing (never creates it).
     void open();
@@ -94,7 +95,9 @@ class CardTable final : public cards::CardSink {
 
     /// Appends one record. The first append after open() checks the fields by name (case
     /// insensitively, in store order) and throws "<component>: Field 'Sk' not found" for the
-    /// first one missing, storing nothing. Requires an open table.
+    /// first one missing, storing nothing; it also refuses a field declared with a type that
+    /// turns integers into text or reals, and another column that needs a value. Requires an
+    /// open table.
     void store(const cards::Card& card) override;
 
     /// Reads the records in insertion order. Each field is given as its display text:

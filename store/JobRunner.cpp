@@ -1,5 +1,8 @@
 #include "store/JobRunner.h"
 
+#include "store/StoreError.h"
+#include "store/StoreMessages.h"
+
 namespace bingo::store {
 
 cards::JobStamp JobRunner::storeJob(cards::RandomSource& random, cards::ProgressSink& progress,
@@ -14,6 +17,14 @@ cards::JobStamp JobRunner::storeJob(cards::RandomSource& random, cards::Progress
         batch.keepStored();
         throw;
     }
+    // Read back before it is committed: what the table made of the cards is what gets printed
+    // and what the stamp must rebuild.
+    cards::JobCheck check(stamp);
+    for (CardTable::Cursor stored = table_.read(); stored.next();)
+        check.addRecord(stored);
+    if (!check.holdsJob())
+        throw StoreError(messages::cannot(messages::Action::SaveCards, table_.filePath(),
+                                          messages::storedCardsDiffer()));
     batch.commit();
     return stamp;
 }

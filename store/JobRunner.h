@@ -19,7 +19,9 @@ class JobRunner {
     void prepareTable() { table_.prepare(); }
     /// Draws the job and stores it in one transaction, returning its stamp. A job that fails
     /// part-way keeps the cards it stored (until the next job empties the table) and throws the
-    /// failure. The table must be open (prepareTable()).
+    /// failure. The cards are read back before the commit: a table that stored anything else
+    /// than the cards drawn (a trigger, say) keeps none of them and throws. The table must be
+    /// open (prepareTable()).
     cards::JobStamp storeJob(cards::RandomSource& random, cards::ProgressSink& progress, int range,
                              int sheets);
     /// prepareTable(), then storeJob().

@@ -14,6 +14,25 @@ std::string quoted(const std::filesystem::path& path) {
     return "「" + path.string() + "」";
 }
 
+/// SQLite's own English text, as a detail after our reason.
+std::string detail(const std::string& sqliteText) {
+    return sqliteText.empty() ? std::string() : "（SQLite：" + sqliteText + "）";
+}
+
+std::string constraintReason(int code, const std::string& sqliteText) {
+    switch (code) {
+    case SQLITE_CONSTRAINT_NOTNULL:
+        return "資料表要求某個欄位不可空白，卡片沒有這個欄位" + detail(sqliteText);
+    case SQLITE_CONSTRAINT_CHECK:
+        return "資料表的檢查條件不接受這張卡片的號碼" + detail(sqliteText);
+    case SQLITE_CONSTRAINT_UNIQUE:
+    case SQLITE_CONSTRAINT_PRIMARYKEY:
+        return "資料表要求不可重複的欄位已有相同的值" + detail(sqliteText);
+    default:
+        return "資料表的限制條件不接受這筆資料" + detail(sqliteText);
+    }
+}
+
 /// "（reason）" after a sentence, nothing without a known errno.
 std::string because(int systemError) {
     return systemError == 0 ? std::string() : "（" + systemReason(systemError) + "）";
@@ -146,7 +165,7 @@ std::string sqliteReason(int code, int systemError, const std::string& sqliteTex
     case SQLITE_TOOBIG:
         return "資料太大";
     case SQLITE_CONSTRAINT:
-        return "資料表的限制條件不接受這筆資料：「" + sqliteText + "」";
+        return constraintReason(code, sqliteText);
     case SQLITE_IOERR:
     case SQLITE_CANTOPEN:
         if (systemError != 0)
@@ -157,7 +176,28 @@ std::string sqliteReason(int code, int systemError, const std::string& sqliteTex
     }
     if (systemError != 0)
         return systemReason(systemError);
-    return "SQLite 回報「" + sqliteText + "」";
+    if (sqliteText.find("already exists") != std::string::npos)
+        return "資料庫中已有同名的檢視表、索引或觸發程序，不是卡片資料表" + detail(sqliteText);
+    return "資料庫發生錯誤" + detail(sqliteText);
+}
+
+std::string storedCardsDiffer() {
+    return "資料表存進去的內容與抽出的彩卷不同（資料表上有觸發程序，或欄位會改寫數值），這次的彩卷"
+           "沒有"
+           "保留；請將檔案移走或刪除，程式會在原處建立新的卡片資料表";
+}
+
+std::string fieldCannotHoldNumbers(const std::string& component, const std::string& field,
+                                   const std::string& declaredType) {
+    return component + ": 欄位 '" + field + "' 的型態是 " + declaredType +
+           "，存入的號碼會變成文字或小數，叫號程式無法核對；請將檔案移走或刪除，程式會在原處建立新"
+           "的"
+           "卡片資料表";
+}
+
+std::string requiredExtraField(const std::string& component, const std::string& field) {
+    return component + ": 資料表多了一個必須填寫的欄位 '" + field +
+           "'，彩卷無法存入；請將檔案移走或刪除，程式會在原處建立新的卡片資料表";
 }
 
 } // namespace bingo::store::messages

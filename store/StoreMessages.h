@@ -20,6 +20,13 @@ enum class Action { Create, Open, Empty, Read, CountRecords, WriteTo, SaveCards 
 /// "tbTmp: 資料表中找不到欄位 'S7'": the component's name, then the field's.
 [[nodiscard]] std::string missingField(const std::string& component, const std::string& field);
 [[nodiscard]] std::string notAPlainTableName(const std::string& name);
+/// A field whose declared type turns the stored numbers into text or reals.
+[[nodiscard]] std::string fieldCannotHoldNumbers(const std::string& component,
+                                                 const std::string& field,
+                                                 const std::string& declaredType);
+/// A column beyond "S0" ... "S25" that must be given a value, which a card has not.
+[[nodiscard]] std::string requiredExtraField(const std::string& component,
+                                             const std::string& field);
 
 // Reasons, the part after "：".
 [[nodiscard]] std::string noDirectorySet();
@@ -44,6 +51,8 @@ enum class Action { Create, Open, Empty, Read, CountRecords, WriteTo, SaveCards 
 [[nodiscard]] std::string notADatabase();
 [[nodiscard]] std::string closedWhileReading();
 [[nodiscard]] std::string transactionEnded();
+/// The cards read back after a job differ from the cards drawn.
+[[nodiscard]] std::string storedCardsDiffer();
 
 /// The system's reason for errno `systemError` in a few words ("沒有權限", "磁碟已滿"); an
 /// errno without a phrase of ours gets the system's own text.

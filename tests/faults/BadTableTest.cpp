@@ -75,8 +75,9 @@ TEST_P(LacksAField, FirstStoreNamesTheFieldAndNoCardIsStored) {
     makeTable(tableFile(), c.columns);
 
     EXPECT_EQ(print(2), std::vector<std::string>{c.message});
-    // The job emptied the table and then stored nothing; the structure was not repaired.
-    EXPECT_EQ(column(tableFile(), "SELECT count(*) FROM tmpBingo"), std::vector<std::string>{"0"});
+    // The fields were checked before anything was deleted: the other program's record stays,
+    // and the structure was not repaired.
+    EXPECT_EQ(column(tableFile(), "SELECT count(*) FROM tmpBingo"), std::vector<std::string>{"1"});
     EXPECT_EQ(column(tableFile(), "SELECT count(*) FROM pragma_table_info('tmpBingo')"),
               std::vector<std::string>{std::to_string(c.columns.size())});
     EXPECT_EQ(integrityOf(tableFile()), "ok");
@@ -105,6 +106,83 @@ INSTANTIATE_TEST_SUITE_P(
         MissingField{"OnlyS0", {"S0"}, "tbTmp: 資料表中找不到欄位 'S1'。"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct UnfitTable {
+    const char* name;
+    std::string create; // the other program's table
+    std::string message;
+    std::string insert = "INSERT INTO tmpBingo (S0) VALUES (42)"; // its record
+};
+
+void PrintTo(const UnfitTable& table, std::ostream* os) {
+    *os << table.name;
+}
+
+std::string columnsTyped(const std::string& type, const std::string& extra = "") {
+    std::string sql = "CREATE TABLE tmpBingo (";
+    for (int i = 0; i <= 25; ++i)
+        sql += (i ? ", S" : "S") + std::to_string(i) + (i == 5 ? " " + type : " INTEGER");
+    return sql + extra + ")";
+}
+
+const std::string RemoveTheFile = "；請將檔案移走或刪除，程式會在原處建立新的卡片資料表。";
+
+class CannotHoldTheCards : public JobFixture, public ::testing::WithParamInterface<UnfitTable> {};
+
+// A table that would take the cards as something else, or not at all, is refused before the
+// job deletes anything in it, and the caller never meets a table the printer filled but it
+// cannot read.
+TEST_P(CannotHoldTheCards, IsRefusedBeforeAnythingIsDeleted) {
+    const UnfitTable& c = GetParam();
+    {
+        store::detail::Database db(tableFile(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, "");
+        db.exec(c.create);
+        db.exec(c.insert);
+    }
+    EXPECT_EQ(print(1), std::vector<std::string>{c.message});
+    EXPECT_EQ(column(tableFile(), "SELECT S0 FROM tmpBingo"), std::vector<std::string>{"42"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, CannotHoldTheCards,
+    ::testing::Values(
+        UnfitTable{"TextField", columnsTyped("TEXT"),
+                   "tbTmp: 欄位 'S5' 的型態是 TEXT，存入的號碼會變成文字或小數，叫號程式無法核對" +
+                       RemoveTheFile},
+        UnfitTable{"RealField", columnsTyped("DOUBLE PRECISION"),
+                   "tbTmp: 欄位 'S5' 的型態是 DOUBLE PRECISION，存入的號碼會變成文字或小數，"
+                   "叫號程式無法核對" +
+                       RemoveTheFile},
+        UnfitTable{"RequiredExtraColumn", columnsTyped("INTEGER", ", note TEXT NOT NULL"),
+                   "tbTmp: 資料表多了一個必須填寫的欄位 'note'，彩卷無法存入" + RemoveTheFile,
+                   "INSERT INTO tmpBingo (S0, note) VALUES (42, 'kept')"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BadTable, ExtraColumnsThatNeedNoValueAreFilledAround) {
+    {
+        store::detail::Database db(tableFile(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, "");
+        db.exec(columnsTyped("NUMERIC", ", id INTEGER PRIMARY KEY NOT NULL, note TEXT NOT NULL "
+                                        "DEFAULT '', added TEXT"));
+    }
+    EXPECT_EQ(print(1), NoMessage);
+    EXPECT_EQ(serialsOf(tableFile()), serialsUpTo(6));
+}
+
+// A trigger that rewrites what is stored would print cards the job's stamp does not rebuild.
+TEST_F(BadTable, TableThatChangesTheCardsKeepsNoneOfThem) {
+    ASSERT_EQ(print(1), NoMessage);
+    table().close();
+    connectTo(tableFile())
+        .exec("CREATE TRIGGER rewrite AFTER INSERT ON tmpBingo WHEN NEW.S0 = 4 BEGIN "
+              "UPDATE tmpBingo SET S9 = 100 - S9 WHERE rowid = NEW.rowid; END");
+
+    EXPECT_EQ(print(2), std::vector<std::string>{
+                            "無法將卡片存入" + tableText(tableFile()) +
+                            "：資料表存進去的內容與抽出的彩卷不同（資料表上有觸發程序，或欄位會改寫"
+                            "數值），這次的彩卷沒有保留" +
+                            RemoveTheFile});
+    EXPECT_EQ(column(tableFile(), "SELECT count(*) FROM tmpBingo"), std::vector<std::string>{"0"});
+}
+
 class RefusesACard : public JobFixture, public ::testing::WithParamInterface<int> {};
 
 // A table that refuses card k (a trigger another program added) ends the job there: the cards
@@ -118,9 +196,9 @@ TEST_P(RefusesACard, JobEndsThereAndKeepsTheCardsBeforeIt) {
               std::to_string(refused) + " BEGIN SELECT RAISE(ABORT, 'card refused'); END");
 
     EXPECT_EQ(print(2),
-              std::vector<std::string>{"無法將第 " + std::to_string(refused) + " 號卡片存入" +
-                                       tableText(tableFile()) +
-                                       "：資料表的限制條件不接受這筆資料：「card refused」。"});
+              std::vector<std::string>{
+                  "無法將第 " + std::to_string(refused) + " 號卡片存入" + tableText(tableFile()) +
+                  "：資料表的限制條件不接受這筆資料（SQLite：card refused）。"});
     table().close();
     EXPECT_EQ(serialsOf(tableFile()), serialsUpTo(refused - 1));
     EXPECT_EQ(integrityOf(tableFile()), "ok");

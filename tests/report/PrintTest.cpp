@@ -1,11 +1,13 @@
 #include "ReportTestSupport.h"
 #include "preview/PreviewWindow.h"
+#include "report/ReportMessages.h"
 #include "report/ReportOutput.h"
 #include "report/ReportPages.h"
 #include "report/rpBingo.h"
 #include "shell/PrintPlan.h"
 #include "shell/PrintSubmission.h"
 #include "store/CardTable.h"
+#include "store/JobRunner.h"
 #include "store/Sqlite.h"
 
 #include <QPdfDocument>
@@ -303,6 +305,75 @@ TEST_F(CardReportTest, PreviewOfAClosedTableFailsShowingNothing) {
     EXPECT_THROW(report.Preview(), std::runtime_error);
     EXPECT_FALSE(report.isPreviewOpen());
     EXPECT_FALSE(report.isLayoutInProgress());
+}
+
+// What happened to the table between the preview and the print.
+struct TableChange {
+    const char* name;
+    const char* sql; // run by another program on the table; "" for a second job
+};
+
+void PrintTo(const TableChange& change, std::ostream* os) {
+    *os << change.name;
+}
+
+class JobChangedBeforePrint : public CardReportTest,
+                              public ::testing::WithParamInterface<TableChange> {};
+
+// The preview shows one job; the print must be that job or nothing, whatever the table holds
+// when it is laid out again.
+TEST_P(JobChangedBeforePrint, PrintsNothingAndSaysTheCardsChanged) {
+    cards::RandomSource random(7);
+    cards::NoProgress progress;
+    const cards::JobStamp job = store::JobRunner(table).run(random, progress, 50, 2);
+    report.setJob(job);
+    const auto pages = laidOut();
+    ASSERT_TRUE(pages->isComplete());
+    const QString drawn = dir.filePath("drawn.pdf");
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath("printed.pdf"));
+    const shell::PrintPlan plan = shell::planPrint(printer, pages->pageCount());
+
+    if (*GetParam().sql == '\0') {
+        cards::RandomSource other(8);
+        store::JobRunner(table).run(other, progress, 50, 2);
+    } else {
+        store::detail::Database other(table.filePath(), SQLITE_OPEN_READWRITE, "");
+        other.exec(GetParam().sql);
+    }
+
+    try {
+        (void)ReportOutput(*pages).writePrintPdf(plan, drawn, {});
+        FAIL() << "printed a table that no longer holds the job";
+    } catch (const std::exception& error) {
+        EXPECT_EQ(QString::fromUtf8(error.what()), messages::tableNoLongerHoldsJob());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, JobChangedBeforePrint,
+    ::testing::Values(TableChange{"AnotherJob", ""},
+                      TableChange{"OneNumber", "UPDATE tmpBingo SET S13 = 99 WHERE rowid = 4"},
+                      TableChange{"NumberAsText", "UPDATE tmpBingo SET S2 = 'x' WHERE rowid = 1"},
+                      TableChange{"SerialCleared",
+                                  "UPDATE tmpBingo SET S0 = NULL WHERE rowid = 12"},
+                      TableChange{"LastCardGone", "DELETE FROM tmpBingo WHERE rowid = 12"},
+                      TableChange{"CardAdded", "INSERT INTO tmpBingo SELECT * FROM tmpBingo "
+                                               "WHERE rowid = 1"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CardReportTest, TheJobStillInTheTablePrintsWithTheTimeOfPrinting) {
+    cards::RandomSource random(7);
+    cards::NoProgress progress;
+    report.setJob(store::JobRunner(table).run(random, progress, 50, 2));
+    const auto pages = laidOut();
+    now = printedAt;
+    QPrinter printer(QPrinter::HighResolution);
+    printed(*pages, printer);
+    ASSERT_EQ(pdf.pageCount(), 2);
+    EXPECT_TRUE(pdf.getAllText(1).text().contains("2026/12/11-10:30"));
+    EXPECT_EQ(serialsOn(1), "7 8 9 10 11 12");
 }
 
 } // namespace

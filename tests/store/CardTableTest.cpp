@@ -161,7 +161,7 @@ void PrintTo(const MissingField& field, std::ostream* os) {
 
 class HandMadeTable : public TableFixture, public ::testing::WithParamInterface<MissingField> {};
 
-TEST_P(HandMadeTable, FirstStoreChecksTheFieldsByName) {
+TEST_P(HandMadeTable, FieldsAreCheckedByNameBeforeAnythingIsDeleted) {
     const MissingField& param = GetParam();
     std::string sql = "CREATE TABLE tmpBingo (";
     for (int i = 0; i < FieldCount; ++i) {
@@ -175,18 +175,22 @@ TEST_P(HandMadeTable, FirstStoreChecksTheFieldsByName) {
         db.exec(sql);
     }
 
-    // The structure is not examined while preparing.
-    ASSERT_NO_THROW(table_.prepare());
-    CardTable::Batch batch(table_);
     if (*param.expected == '\0') {
+        table_.prepare();
+        CardTable::Batch batch(table_);
         table_.store(cardNumber(1));
         batch.commit();
         EXPECT_EQ(readAll(table_), std::vector<Record>{recordOf(1)});
         return;
     }
-    EXPECT_EQ(errorOf([&] { table_.store(cardNumber(1)); }), param.expected);
-    // The job stops at that point; nothing of it reaches the table.
-    batch.commit();
+    EXPECT_EQ(errorOf([&] { table_.prepare(); }), param.expected);
+    // A table opened without preparing is checked at its first card, which it does not take.
+    table_.open();
+    {
+        CardTable::Batch batch(table_);
+        EXPECT_EQ(errorOf([&] { table_.store(cardNumber(1)); }), param.expected);
+        batch.commit();
+    }
     EXPECT_EQ(table_.recordCount(), 0);
 }
 
@@ -231,10 +235,10 @@ TEST_P(BatchEnding, KeepsTheStoredCardsOnlyWhenTold) {
         for (int serial = 1; serial <= 3; ++serial)
             table_.store(cardNumber(serial));
         if (ending.storeFails) {
-            EXPECT_EQ(
-                errorOf([&] { table_.store(cardNumber(4)); }),
-                "無法將第 4 號卡片存入卡片資料表「" + table_.filePath().string() +
-                    "」：資料表的限制條件不接受這筆資料：「CHECK constraint failed: S0 < 4」");
+            EXPECT_EQ(errorOf([&] { table_.store(cardNumber(4)); }),
+                      "無法將第 4 號卡片存入卡片資料表「" + table_.filePath().string() +
+                          "」：資料表的檢查條件不接受這張卡片的號碼（SQLite：CHECK constraint "
+                          "failed: S0 < 4）");
         }
         switch (ending.end) {
         case BatchEnd::Commit:
