@@ -27,6 +27,8 @@ QString damageText(Damage damage) {
         return QStringLiteral("收回的不是最後叫的號碼");
     case Damage::UnknownEvent:
         return QStringLiteral("是不認得的事件");
+    case Damage::TooLong:
+        return QStringLiteral("長得不像遊戲事件（超過 64 KB）");
     }
     return QStringLiteral("無法辨識");
 }
@@ -106,6 +108,20 @@ QString recordNotResumed(const QString& error, const std::filesystem::path& file
 QString resumed(int calls) {
     return QStringLiteral("接續上次未結束的一局：已叫 %1 個號碼。按 Ctrl+N 結束它並開始新的一局。")
         .arg(calls);
+}
+
+QString tornLineCut(qint64 bytes) {
+    return QStringLiteral("紀錄的最後一行只寫了一半（%1 個位元組，上次程式在寫入時中斷），"
+                          "那個動作沒有生效，已從紀錄刪去這一行。")
+        .arg(bytes);
+}
+
+QString notARegularRecordFile() {
+    return QStringLiteral("它不是一般的檔案");
+}
+
+QString recordChangedWhileResuming(const std::filesystem::path& file) {
+    return QStringLiteral("遊戲紀錄 %1 在讀取之後又被改動過。").arg(pathText(file));
 }
 
 QString newGameReady(int cards, int range) {

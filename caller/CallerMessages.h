@@ -22,7 +22,15 @@ namespace bingo::caller::messages {
 [[nodiscard]] QString recordInUse(const std::filesystem::path& file);
 
 /// What is wrong with a line of a damaged record.
-enum class Damage { NotAnEvent, NotTheStart, AfterTheEnd, UnsoundCall, UndoNotLast, UnknownEvent };
+enum class Damage {
+    NotAnEvent,
+    NotTheStart,
+    AfterTheEnd,
+    UnsoundCall,
+    UndoNotLast,
+    UnknownEvent,
+    TooLong,
+};
 /// "遊戲紀錄 file 已損壞：第 line 行不是完整的事件。"
 [[nodiscard]] QString recordDamaged(const std::filesystem::path& file, qsizetype line,
                                     Damage damage);
@@ -43,6 +51,12 @@ enum class Damage { NotAnEvent, NotTheStart, AfterTheEnd, UnsoundCall, UndoNotLa
 [[nodiscard]] QString recordDoesNotMatch(const std::filesystem::path& file);
 [[nodiscard]] QString recordNotResumed(const QString& error, const std::filesystem::path& file);
 [[nodiscard]] QString resumed(int calls);
+/// Said after resumed(): the last line, half written when the program stopped, was cut off.
+[[nodiscard]] QString tornLineCut(qint64 bytes);
+/// Not a regular file (a FIFO, a device, a directory) where a record was expected.
+[[nodiscard]] QString notARegularRecordFile();
+/// The record changed between reading it and resuming it.
+[[nodiscard]] QString recordChangedWhileResuming(const std::filesystem::path& file);
 
 // Calls and checks.
 

@@ -4,7 +4,6 @@
 #include "cards/Rules.h"
 
 #include <QDateTime>
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -15,14 +14,11 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace bingo::caller {
 
 namespace {
-
-QString pathText(const std::filesystem::path& file) {
-    return QString::fromStdString(file.string());
-}
 
 [[noreturn]] void failWrite(const std::filesystem::path& file, int error) {
     throw RecordError(
@@ -74,11 +70,112 @@ bool readStart(const QJsonObject& o, RecordedGame& game) {
     return cards::isJobRange(game.range) && game.cards > 0;
 }
 
-QByteArray firstLine(const std::filesystem::path& file) {
-    QFile f(pathText(file));
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return f.readLine(64 * 1024);
+/// A file descriptor closed when it goes out of scope.
+class FileDescriptor {
+  public:
+    explicit FileDescriptor(int fd) noexcept : fd_(fd) {}
+    ~FileDescriptor() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    FileDescriptor(FileDescriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(FileDescriptor&&) = delete;
+    [[nodiscard]] int get() const noexcept { return fd_; }
+
+  private:
+    int fd_;
+};
+
+/// Opens a record for reading: a regular file, never through a link, never waiting on a FIFO.
+FileDescriptor openForReading(const std::filesystem::path& file) {
+    FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (fd.get() < 0)
+        throw RecordError(
+            messages::cannotReadRecord(file, messages::recordSystemReason(errno)).toStdString());
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0)
+        throw RecordError(
+            messages::cannotReadRecord(file, messages::recordSystemReason(errno)).toStdString());
+    if (!S_ISREG(st.st_mode))
+        throw RecordError(
+            messages::cannotReadRecord(file, messages::notARegularRecordFile()).toStdString());
+    return fd;
+}
+
+/// A record's lines, one at a time, holding at most MaxEventBytes of a line in memory.
+class LineReader {
+  public:
+    enum class Got { Line, LastWithoutNewline, TooLong, End };
+
+    LineReader(int fd, const std::filesystem::path& file) : fd_(fd), file_(file) {}
+
+    /// The next line without its newline.
+    Got next(QByteArray& line) {
+        for (;;) {
+            const qsizetype newline = buffer_.indexOf('\n', at_);
+            if (newline >= 0) {
+                line = buffer_.mid(at_, newline - at_);
+                at_ = newline + 1;
+                return line.size() > MaxEventBytes ? Got::TooLong : Got::Line;
+            }
+            if (buffer_.size() - at_ > MaxEventBytes)
+                return Got::TooLong;
+            buffer_.remove(0, at_);
+            at_ = 0;
+            char chunk[16 * 1024];
+            const ssize_t got = ::read(fd_, chunk, sizeof chunk);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0)
+                throw RecordError(
+                    messages::cannotReadRecord(file_, messages::recordSystemReason(errno))
+                        .toStdString());
+            if (got == 0) {
+                line = std::exchange(buffer_, {});
+                return line.isEmpty() ? Got::End : Got::LastWithoutNewline;
+            }
+            buffer_.append(chunk, got);
+        }
+    }
+
+  private:
+    int fd_;
+    const std::filesystem::path& file_;
+    QByteArray buffer_;
+    qsizetype at_ = 0;
+};
+
+/// Whether a last line that is not an event is one the writer was cut off in: the beginning of
+/// an event line, which always opens with the event's name.
+bool isTornEvent(const QByteArray& line) {
+    static const QByteArray opening = "{\"event\":\"";
+    return line.startsWith(opening) || opening.startsWith(line);
+}
+
+QDateTime startTime(const QJsonObject& start) {
+    return QDateTime::fromString(start.value("at").toString(), Qt::ISODateWithMs);
+}
+
+/// The start event of a record file, if its first line is one.
+std::optional<RecordedGame> headOf(const std::filesystem::path& file) {
+    try {
+        const FileDescriptor fd = openForReading(file);
+        LineReader reader(fd.get(), file);
+        QByteArray line;
+        if (reader.next(line) != LineReader::Got::Line)
+            return std::nullopt;
+        const auto start = parseLine(line);
+        RecordedGame head;
+        head.file = file;
+        if (!start || !readStart(*start, head))
+            return std::nullopt;
+        head.startedAt = startTime(*start);
+        return head;
+    } catch (const RecordError&) {
+        return std::nullopt;
+    }
 }
 
 } // namespace
@@ -101,29 +198,30 @@ QString GameRecord::timestamp() {
 }
 
 RecordedGame GameRecord::read(const std::filesystem::path& file) {
-    QFile f(pathText(file));
-    if (!f.open(QIODevice::ReadOnly))
-        throw RecordError(messages::cannotReadRecord(file, f.errorString()).toStdString());
-    const QByteArray bytes = f.readAll();
+    const FileDescriptor fd = openForReading(file);
+    LineReader reader(fd.get(), file);
     RecordedGame game;
     game.file = file;
-    qsizetype at = 0;
     qsizetype lineNumber = 0;
-    while (at < bytes.size()) {
-        const qsizetype end = bytes.indexOf('\n', at);
+    QByteArray line;
+    for (LineReader::Got got; (got = reader.next(line)) != LineReader::Got::End;) {
         ++lineNumber;
-        if (end < 0) {
+        if (got == LineReader::Got::TooLong)
+            damaged(file, lineNumber, messages::Damage::TooLong);
+        const auto object = parseLine(line);
+        if (!object && got == LineReader::Got::LastWithoutNewline && isTornEvent(line)) {
             // Cut short by a crash while it was written: that event never took effect.
             game.damagedTail = true;
+            game.tornBytes = line.size();
             break;
         }
-        const auto object = parseLine(bytes.mid(at, end - at));
         if (!object)
             damaged(file, lineNumber, messages::Damage::NotAnEvent);
         const QString event = object->value("event").toString();
         if (lineNumber == 1) {
             if (!readStart(*object, game))
                 damaged(file, 1, messages::Damage::NotTheStart);
+            game.startedAt = startTime(*object);
         } else if (game.ended) {
             damaged(file, lineNumber, messages::Damage::AfterTheEnd);
         } else if (event == "call") {
@@ -143,8 +241,9 @@ RecordedGame GameRecord::read(const std::filesystem::path& file) {
         } else if (event != "check") {
             damaged(file, lineNumber, messages::Damage::UnknownEvent);
         }
-        at = end + 1;
-        game.soundBytes = at;
+        // A whole event stands, with or without the newline a crash kept from it.
+        game.missingNewline = got == LineReader::Got::LastWithoutNewline;
+        game.soundBytes += line.size() + (game.missingNewline ? 0 : 1);
     }
     if (lineNumber == 0 || game.soundBytes == 0)
         damaged(file, 1, messages::Damage::NotTheStart);
@@ -154,24 +253,31 @@ RecordedGame GameRecord::read(const std::filesystem::path& file) {
 std::optional<RecordedGame> GameRecord::findUnfinished(const QString& source,
                                                        const QString& job) const {
     std::error_code error;
-    std::vector<std::filesystem::path> files;
+    std::vector<RecordedGame> games;
     for (std::filesystem::directory_iterator it(directory_, error), end; !error && it != end;
-         it.increment(error))
-        if (it->path().extension() == ".jsonl" && it->is_regular_file(error))
-            files.push_back(it->path());
-    // The names begin with the start time, so the latest game sorts last.
-    std::sort(files.begin(), files.end());
-    for (auto it = files.rbegin(); it != files.rend(); ++it) {
-        const auto start = parseLine(firstLine(*it).trimmed());
-        RecordedGame head;
-        if (!start || !readStart(*start, head) || head.source != source || head.job != job)
+         it.increment(error)) {
+        if (it->path().extension() != ".jsonl" || !it->is_regular_file(error))
             continue;
-        RecordedGame game = read(*it);
-        if (game.ended)
-            return std::nullopt;
-        return game;
+        auto head = headOf(it->path());
+        if (head && head->source == source && head->job == job)
+            games.push_back(std::move(*head));
     }
-    return std::nullopt;
+    if (games.empty())
+        return std::nullopt;
+    // By the time each game says it started, offset and all: names and clocks may not follow
+    // it (a time-zone change, a clock set back, a file renamed).
+    const auto latest = std::max_element(games.begin(), games.end(),
+                                         [](const RecordedGame& a, const RecordedGame& b) {
+                                             if (a.startedAt.isValid() != b.startedAt.isValid())
+                                                 return !a.startedAt.isValid();
+                                             if (a.startedAt != b.startedAt)
+                                                 return a.startedAt < b.startedAt;
+                                             return a.file < b.file;
+                                         });
+    RecordedGame game = read(latest->file);
+    if (game.ended)
+        return std::nullopt;
+    return game;
 }
 
 void GameRecord::start(const GameStart& start) {
@@ -229,6 +335,13 @@ void GameRecord::resume(const RecordedGame& game) {
         ::close(fd);
         throw RecordError(messages::recordInUse(game.file).toStdString());
     }
+    // Only the file as it was read is mended: a line cut off must be exactly the torn one.
+    struct stat st {};
+    const qint64 expected = game.soundBytes + (game.damagedTail ? game.tornBytes : 0);
+    if (::fstat(fd, &st) != 0 || st.st_size != expected) {
+        ::close(fd);
+        throw RecordError(messages::recordChangedWhileResuming(game.file).toStdString());
+    }
     if (game.damagedTail && (::ftruncate(fd, game.soundBytes) != 0 || ::fdatasync(fd) != 0)) {
         const int error = errno;
         ::close(fd);
@@ -236,6 +349,14 @@ void GameRecord::resume(const RecordedGame& game) {
     }
     fd_ = fd;
     file_ = game.file;
+    if (game.missingNewline) {
+        try {
+            append("\n");
+        } catch (...) {
+            close();
+            throw;
+        }
+    }
 }
 
 void GameRecord::append(const QByteArray& line) {

@@ -2,6 +2,7 @@
 
 #include "caller/Game.h"
 
+#include <QDateTime>
 #include <QString>
 #include <filesystem>
 #include <optional>
@@ -26,9 +27,16 @@ struct RecordedGame {
     QString job;            ///< the job's identity (its digest) the game was started on
     std::vector<int> calls; ///< in order, undone calls taken out
     bool ended = false;
-    bool damagedTail = false; ///< the last line was cut short (a crash while writing it)
-    qint64 soundBytes = 0;    ///< the length of the file up to its last complete line
+    QDateTime startedAt;         ///< the start event's own time, with its offset
+    bool damagedTail = false;    ///< the last line was cut short (a crash while writing it)
+    qint64 tornBytes = 0;        ///< the length of that line
+    bool missingNewline = false; ///< the last event is whole but lacks its line's end
+    qint64 soundBytes = 0;       ///< the length of the file up to its last complete event
 };
+
+/// The longest line an event may take; the writer's longest is a few kilobytes. A longer line
+/// is damage, and reading never holds more than this of a line in memory.
+inline constexpr qint64 MaxEventBytes = 64 * 1024;
 
 /// How the game started: the "start" event's fields.
 struct GameStart {
@@ -50,19 +58,24 @@ class GameRecord {
     GameRecord(const GameRecord&) = delete;
     GameRecord& operator=(const GameRecord&) = delete;
 
-    /// Reads a game's file. A last line cut short is dropped (damagedTail); any other line
-    /// that is not a sound event throws RecordError.
+    /// Reads a game's file, one line at a time. A last line cut short while it was written (the
+    /// beginning of an event, no longer than one) is dropped (damagedTail); a last event that
+    /// is whole but lacks its newline counts (missingNewline); any other line that is not a
+    /// sound event, or is longer than MaxEventBytes, throws RecordError.
     [[nodiscard]] static RecordedGame read(const std::filesystem::path& file);
 
-    /// The most recent game of this source and job that has not ended, if any. A damaged file
-    /// of that game throws RecordError; other files that cannot be read are passed over.
+    /// The most recent game of this source and job, by the start time its record holds, if
+    /// it has not ended. A damaged file of that game throws RecordError; other files that
+    /// cannot be read are passed over.
     [[nodiscard]] std::optional<RecordedGame> findUnfinished(const QString& source,
                                                              const QString& job) const;
 
     /// Starts a new game file and writes its "start" event.
     void start(const GameStart& start);
-    /// Appends to the game read from file: a line cut short at its end is cut off first.
-    /// The file is locked while open here; one open in another window throws RecordError.
+    /// Appends to the game read from file: a line cut short at its end is cut off first (that
+    /// line alone), a last event lacking its newline is given one. A file that changed since it
+    /// was read is left alone (RecordError). The file is locked while open here; one open in
+    /// another window throws RecordError.
     void resume(const RecordedGame& game);
     [[nodiscard]] bool isOpen() const noexcept { return fd_ >= 0; }
     [[nodiscard]] const std::filesystem::path& file() const noexcept { return file_; }

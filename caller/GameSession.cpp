@@ -42,7 +42,10 @@ GameSession::Resumption GameSession::resumeUnfinished() {
     } catch (const std::exception& error) {
         return {false, messages::recordNotResumed(QString::fromUtf8(error.what()), recorded->file)};
     }
-    return {true, messages::resumed(game_->callCount())};
+    QString said = messages::resumed(game_->callCount());
+    if (recorded->damagedTail)
+        said += messages::tornLineCut(recorded->tornBytes);
+    return {true, said};
 }
 
 void GameSession::setPattern(Pattern pattern) {

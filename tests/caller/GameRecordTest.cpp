@@ -1,4 +1,5 @@
 #include "QStringPrinter.h"
+#include "caller/CallerMessages.h"
 #include "caller/GameSession.h"
 #include "faults/SmallDisk.h"
 #include "support/TestFiles.h"
@@ -170,11 +171,114 @@ TEST_F(GameRecordTest, ALastLineCutShortIsDroppedOnResume) {
     const std::string sound = fileBytes(file);
     writeFile(file, sound + R"({"event":"call","at":"2026-12-11T18:00:00.000+00:00","num)");
     auto game = session();
-    EXPECT_TRUE(game->resumeUnfinished().message.startsWith(QStringLiteral("接續")));
+    const QString said = game->resumeUnfinished().message;
+    EXPECT_TRUE(said.startsWith(QStringLiteral("接續"))) << said.toStdString();
+    EXPECT_TRUE(said.endsWith(messages::tornLineCut(57))) << said.toStdString();
     EXPECT_EQ(game->game().calls(), (std::vector<int>{3, 4}));
     EXPECT_EQ(fileBytes(file), sound);
     game->call(5);
     EXPECT_EQ(eventNames(file), (std::vector<std::string>{"start", "call", "call", "call"}));
+}
+
+TEST_F(GameRecordTest, AWholeLastEventWithoutItsNewlineIsKept) {
+    std::filesystem::path file;
+    {
+        auto game = session();
+        game->call(3);
+        game->call(4);
+        file = game->recordFile();
+    }
+    const std::string last =
+        R"({"event":"call","at":"2026-12-11T18:00:00.000+00:00","number":9,"count":3})";
+    writeFile(file, fileBytes(file) + last);
+    auto game = session();
+    EXPECT_EQ(game->resumeUnfinished().message, messages::resumed(3));
+    EXPECT_EQ(game->game().calls(), (std::vector<int>{3, 4, 9}));
+    EXPECT_TRUE(fileBytes(file).ends_with(last + "\n"));
+    game->call(5);
+    EXPECT_EQ(eventNames(file),
+              (std::vector<std::string>{"start", "call", "call", "call", "call"}));
+}
+
+struct Tail {
+    const char* name;
+    std::string bytes; // put after the last whole event, with no newline after it
+    const char* says;
+};
+
+void PrintTo(const Tail& tail, std::ostream* os) {
+    *os << tail.name;
+}
+
+class UntornTailTest : public GameRecordTest, public ::testing::WithParamInterface<Tail> {};
+
+// Only the beginning of an event can be a line the writer was cut off in; anything else at the
+// end, or anything longer than an event, is damage the operator must see, and the file stays.
+TEST_P(UntornTailTest, LeavesTheRecordAsItIs) {
+    std::filesystem::path file;
+    {
+        auto game = session();
+        game->call(3);
+        game->call(4);
+        file = game->recordFile();
+    }
+    const std::string bytes = fileBytes(file) + GetParam().bytes;
+    writeFile(file, bytes);
+    auto game = session();
+    EXPECT_EQ(
+        game->resumeUnfinished().message,
+        QStringLiteral(
+            "遊戲紀錄 %1 已損壞：第 4 行%2。無法接續那一局；舊紀錄保留不動，這次開始新的一局。")
+            .arg(QString::fromStdString(file.string()), QString::fromUtf8(GetParam().says)));
+    EXPECT_EQ(game->game().callCount(), 0);
+    EXPECT_EQ(fileBytes(file), bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    GameRecord, UntornTailTest,
+    ::testing::Values(Tail{"Junk", std::string(300'000, 'x'), "長得不像遊戲事件（超過 64 KB）"},
+                      Tail{"ShortJunk", "garbage", "不是完整的事件"},
+                      Tail{"TooLongForAnEvent",
+                           R"({"event":"check","at":"x","serial":")" + std::string(70'000, '1'),
+                           "長得不像遊戲事件（超過 64 KB）"},
+                      Tail{"HugeLineWithNewline", std::string(2'000'000, ' ') + "{}\n",
+                           "長得不像遊戲事件（超過 64 KB）"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Record files as another clock, time zone or program left them: the game to resume is the one
+// whose own start time is latest, whatever the files are called.
+TEST_F(GameRecordTest, TheLatestGameByItsOwnStartTimeIsResumed) {
+    std::string sample;
+    {
+        auto game = session();
+        game->call(3);
+        sample = fileBytes(game->recordFile());
+        std::filesystem::remove(game->recordFile());
+    }
+    const auto firstLineEnd = sample.find('\n');
+    const std::string call = sample.substr(firstLineEnd + 1);
+    const auto withStart = [&](const std::string& at) {
+        const QByteArray start = QByteArray::fromStdString(sample.substr(0, firstLineEnd));
+        QJsonObject o = QJsonDocument::fromJson(start).object();
+        o.insert("at", QString::fromStdString(at));
+        return QJsonDocument(o).toJson(QJsonDocument::Compact).toStdString() + "\n";
+    };
+    const std::string end = R"({"event":"end","at":"2026-12-11T23:00:00.000+08:00"})"
+                            "\n";
+    // 20:00 in Taipei, ended; named to sort last.
+    writeFile(games() / "game-20261211-200000-000-00.jsonl",
+              withStart("2026-12-11T20:00:00.000+08:00") + call + end);
+    // 13:30 in London is 21:30 in Taipei: the latest, unfinished, though its name sorts first.
+    writeFile(games() / "game-20261211-133000-000-00.jsonl",
+              withStart("2026-12-11T13:30:00.000+00:00") + call);
+    // Something else that sorts after them all, started earlier and never ended.
+    writeFile(games() / "zz-copy.jsonl", withStart("2026-12-10T09:00:00.000+08:00"));
+
+    auto game = session();
+    EXPECT_TRUE(game->resumeUnfinished().resumed);
+    EXPECT_EQ(game->game().calls(), std::vector<int>{3});
+    game->call(4);
+    EXPECT_EQ(game->recordFile(), games() / "game-20261211-133000-000-00.jsonl");
 }
 
 struct Damage {
