@@ -1,8 +1,8 @@
 #include "caller/TableWatcher.h"
 
-#include "caller/CardSource.h"
 #include "store/CardTable.h"
 
+#include <algorithm>
 #include <sys/stat.h>
 
 namespace bingo::caller {
@@ -22,11 +22,17 @@ QString fileState(const std::filesystem::path& file) {
 
 } // namespace
 
-TableWatcher::TableWatcher(std::filesystem::path scratchDirectory, QString job, QObject* parent)
-    : QObject(parent), directory_(std::move(scratchDirectory)), job_(std::move(job)) {
+TableWatcher::TableWatcher(std::filesystem::path scratchDirectory, QString job, QObject* parent,
+                           Loader load)
+    : QObject(parent), directory_(std::move(scratchDirectory)), job_(std::move(job)),
+      load_(std::move(load)) {
     seen_ = fileState(store::tableFile(directory_));
     connect(&timer_, &QTimer::timeout, this, &TableWatcher::poll);
-    timer_.start(1000);
+    timer_.start(PollInterval);
+}
+
+std::chrono::milliseconds TableWatcher::pollInterval() const {
+    return timer_.intervalAsDuration();
 }
 
 void TableWatcher::poll() {
@@ -35,17 +41,21 @@ void TableWatcher::poll() {
     const QString state = fileState(store::tableFile(directory_));
     if (state == seen_)
         return;
+    // Remembered before reading: a file that cannot be read is not read again until it changes.
+    seen_ = state;
     try {
-        const CardSet now = loadTableCards(directory_);
-        seen_ = state;
+        const CardSet now = load_(directory_);
+        timer_.setInterval(PollInterval);
         if (now.job != job_) {
             told_ = true;
             timer_.stop();
             Q_EMIT anotherJob();
         }
-    } catch (const SourceError&) {
-        // Locked while a job is written, emptied, or gone: look again at the next tick, and
-        // say nothing until it holds cards that can be compared.
+    } catch (const std::exception&) {
+        // Locked while a job is written, emptied, gone or not a card table: say nothing until
+        // it holds cards that can be compared, and look less often meanwhile.
+        timer_.setInterval(std::min<std::chrono::milliseconds>(timer_.intervalAsDuration() * 2,
+                                                               SlowestPollInterval));
     }
 }
 

@@ -254,6 +254,40 @@ TEST_F(CardSourceTest, TheWatcherSaysOnceWhenTheTableHoldsAnotherJob) {
     EXPECT_EQ(told.count(), 1);
 }
 
+// A table replaced by one that cannot be read (a foreign file, say) is read once per change,
+// not once a second, and the watcher looks less often until it reads one again.
+TEST_F(CardSourceTest, TheWatcherReadsAnUnreadableTableOncePerChangeAndBacksOff) {
+    printJob(75, 2);
+    const CardSet set = loadTableCards(dir());
+    int reads = 0;
+    bool readable = false;
+    TableWatcher watcher(dir(), set.job, nullptr, [&](const std::filesystem::path& scratch) {
+        ++reads;
+        if (!readable)
+            throw SourceError("not a card table");
+        return loadTableCards(scratch);
+    });
+    QSignalSpy told(&watcher, &TableWatcher::anotherJob);
+    writeFile(tableFile(), "not a database");
+    for (int tick = 0; tick < 5; ++tick)
+        watcher.poll();
+    EXPECT_EQ(reads, 1);
+    EXPECT_EQ(watcher.pollInterval(), 2 * TableWatcher::PollInterval);
+
+    writeFile(tableFile(), "still not a database, and longer");
+    watcher.poll();
+    watcher.poll();
+    EXPECT_EQ(reads, 2);
+    EXPECT_EQ(watcher.pollInterval(), 4 * TableWatcher::PollInterval);
+
+    readable = true;
+    std::filesystem::remove(tableFile());
+    printJob(75, 2, 43);
+    watcher.poll();
+    EXPECT_EQ(reads, 3);
+    EXPECT_EQ(told.count(), 1);
+}
+
 TEST(JobMetadata, TheStampGoesIntoAPdfAndComesBackOut) {
     QTemporaryDir dir;
     const cards::JobStamp stamp{4000000000u, 99, 9999, 0x0123456789abcdefull};
