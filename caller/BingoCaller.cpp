@@ -48,7 +48,8 @@ int main(int argc, char** argv) {
             scratch = bingo::store::makeScratchDirectory(environment);
             cards = bingo::caller::loadTableCards(scratch);
         } else {
-            cards = bingo::caller::loadPdfCards(arguments.front());
+            // The argument's own bytes: its decoded text loses a name that is not UTF-8.
+            cards = bingo::caller::loadPdfCards(std::filesystem::path(argv[argc - 1]));
         }
     } catch (const std::exception& error) {
         return showFatal(title, QString::fromUtf8(error.what()));

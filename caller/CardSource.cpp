@@ -6,8 +6,11 @@
 #include "store/CardTableReader.h"
 #include "store/StoreError.h"
 
-#include <QFileInfo>
+#include <QFile>
 #include <algorithm>
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace bingo::caller {
 
@@ -43,16 +46,21 @@ CardSet loadTableCards(const std::filesystem::path& scratchDirectory) {
     return set;
 }
 
-CardSet loadPdfCards(const QString& pdfPath) {
-    const QFileInfo info(pdfPath);
-    const QString path = info.absoluteFilePath();
-    if (!info.exists())
-        throw SourceError(messages::fileNotFound(path).toStdString());
-    if (!info.isFile() || !info.isReadable())
+CardSet loadPdfCards(const std::filesystem::path& pdfPath) {
+    std::error_code ignored;
+    const std::filesystem::path absolute = std::filesystem::absolute(pdfPath, ignored);
+    const std::filesystem::path& file = absolute.empty() ? pdfPath : absolute;
+    // Shown as text, found by its bytes: a name that is not UTF-8 still names the file.
+    const QString path = QFile::decodeName(file.c_str());
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0)
+        throw SourceError(errno == ENOENT ? messages::fileNotFound(path).toStdString()
+                                          : messages::fileNotReadable(path).toStdString());
+    if (!S_ISREG(st.st_mode) || ::access(file.c_str(), R_OK) != 0)
         throw SourceError(messages::fileNotReadable(path).toStdString());
     std::optional<cards::JobStamp> stamp;
     try {
-        stamp = report::readJobStamp(path);
+        stamp = report::readJobStamp(file);
     } catch (const std::runtime_error& error) {
         throw SourceError(error.what());
     }

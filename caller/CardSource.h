@@ -34,7 +34,7 @@ struct CardSet {
 [[nodiscard]] CardSet loadTableCards(const std::filesystem::path& scratchDirectory);
 
 /// The cards of the job a PDF saved by the preview shows, rebuilt from its job stamp and
-/// checked against the stamp's digest.
-[[nodiscard]] CardSet loadPdfCards(const QString& pdfPath);
+/// checked against the stamp's digest. The path is taken as its bytes, whatever their encoding.
+[[nodiscard]] CardSet loadPdfCards(const std::filesystem::path& pdfPath);
 
 } // namespace bingo::caller

@@ -2,10 +2,17 @@
 
 #include "report/ReportMessages.h"
 #include "shell/Error.h"
+#include "shell/ShellMessages.h"
 
 #include <QDateTime>
 #include <QFile>
+#include <QScopeGuard>
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
 #include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace bingo::report {
 
@@ -15,6 +22,9 @@ constexpr QByteArrayView StampOpen = "<bingo:job>";
 constexpr QByteArrayView StampClose = "</bingo:job>";
 // A stamp is a short line; anything longer between the tags is not ours.
 constexpr qsizetype MaxStampLength = 200;
+// Qt writes the document's metadata right after the PDF header, before any page: the stamp is
+// within the first few kilobytes of a PDF this program saved, however many pages it has.
+constexpr off_t MaxStampSearchBytes = 1024 * 1024;
 
 QByteArray escaped(const QString& text) {
     return text.toHtmlEscaped().toUtf8();
@@ -52,37 +62,50 @@ QByteArray jobXmpMetadata(const cards::JobStamp& stamp) {
     return xmp;
 }
 
-std::optional<cards::JobStamp> readJobStamp(const QString& pdfPath) {
-    QFile file(pdfPath);
-    if (!file.open(QIODevice::ReadOnly))
-        throw shell::Error(messages::cannotReadSavedPdf(pdfPath, file.errorString()), pdfPath);
-    if (file.read(5) != "%PDF-")
-        return std::nullopt;
-    // Mapped, not read: a saved job of 9999 sheets is large.
-    const qint64 size = file.size();
-    uchar* mapped = size > 0 ? file.map(0, size) : nullptr;
-    QByteArray copy;
-    QByteArrayView bytes;
-    if (mapped != nullptr) {
-        bytes = QByteArrayView(reinterpret_cast<const char*>(mapped), size);
-    } else {
-        file.seek(0);
-        copy = file.readAll();
-        bytes = copy;
+std::optional<cards::JobStamp> readJobStamp(const std::filesystem::path& pdfPath) {
+    const QString shown = QFile::decodeName(pdfPath.c_str());
+    const auto cannotRead = [&shown](const QString& why) {
+        throw shell::Error(messages::cannotReadSavedPdf(shown, why), shown);
+    };
+    // Read, never mapped: a file cut short while it is read must not bring the program down.
+    // Not blocking, so that a FIFO given as the PDF cannot hold the program up.
+    const int fd = ::open(pdfPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        cannotRead(shell::messages::systemReason(errno));
+    const auto closeFile = qScopeGuard([fd] { ::close(fd); });
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        cannotRead(shell::messages::systemReason(errno));
+    if (!S_ISREG(st.st_mode))
+        cannotRead(messages::notARegularFile());
+
+    QByteArray bytes(static_cast<qsizetype>(std::min<off_t>(st.st_size, MaxStampSearchBytes)),
+                     Qt::Uninitialized);
+    qsizetype got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = ::pread(fd, bytes.data() + got, static_cast<std::size_t>(bytes.size() - got), got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            cannotRead(shell::messages::systemReason(errno));
+        if (n == 0)
+            break; // shorter now than when it was looked at
+        got += n;
     }
-    // Qt writes the metadata near the start of the file: searching forward reads only a few
-    // pages of a large file.
+    bytes.truncate(got);
+    if (!bytes.startsWith("%PDF-"))
+        return std::nullopt;
     const qsizetype open = bytes.indexOf(StampOpen);
     if (open < 0)
         return std::nullopt;
     const qsizetype first = open + StampOpen.size();
-    const QByteArrayView rest = bytes.sliced(
+    const QByteArrayView rest = QByteArrayView(bytes).sliced(
         first, std::min<qsizetype>(bytes.size() - first, MaxStampLength + StampClose.size()));
     const qsizetype close = rest.indexOf(StampClose);
     if (close < 0)
         return std::nullopt;
     // The stamp must sit in a metadata stream written as plain text.
-    if (bytes.first(open).lastIndexOf(QByteArrayView("/Type /Metadata")) < 0)
+    if (QByteArrayView(bytes).first(open).lastIndexOf(QByteArrayView("/Type /Metadata")) < 0)
         return std::nullopt;
     return cards::JobStamp::parse(rest.first(close).toByteArray().toStdString());
 }

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <filesystem>
 #include <optional>
 
 namespace bingo::report {
@@ -13,9 +14,11 @@ namespace bingo::report {
 /// exactly the cards on the pages, in a namespace of the program's own.
 [[nodiscard]] QByteArray jobXmpMetadata(const cards::JobStamp& stamp);
 
-/// The job stamp of a PDF this program saved: found in its uncompressed XMP metadata.
-/// nullopt for a file that is not a PDF, has no stamp or a malformed one. Throws
-/// shell::Error (message in Traditional Chinese) when the file cannot be read.
-[[nodiscard]] std::optional<cards::JobStamp> readJobStamp(const QString& pdfPath);
+/// The job stamp of a PDF this program saved: found in its uncompressed XMP metadata, within
+/// the first megabyte of the file (no more is read, whatever its size). nullopt for a file
+/// that is not a PDF, has no stamp or a malformed one. Throws shell::Error (message in
+/// Traditional Chinese) when the file cannot be read or is not a regular file. The path is
+/// taken as its bytes: a name that is not UTF-8 is found all the same.
+[[nodiscard]] std::optional<cards::JobStamp> readJobStamp(const std::filesystem::path& pdfPath);
 
 } // namespace bingo::report

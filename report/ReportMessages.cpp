@@ -69,6 +69,10 @@ QString cannotReadSavedPdf(const QString& path, const QString& reason) {
     return QStringLiteral("無法讀取 %1：%2。").arg(path, reason);
 }
 
+QString notARegularFile() {
+    return QStringLiteral("它不是一般的檔案");
+}
+
 QString layoutUnusable(const QString& problem) {
     return QStringLiteral("報表描述無法使用：%1").arg(problem);
 }

@@ -31,6 +31,8 @@ namespace bingo::report::messages {
 [[nodiscard]] QString tableNoLongerHoldsJob();
 /// "無法讀取 path：reason。": a saved PDF the caller opens to rebuild its cards.
 [[nodiscard]] QString cannotReadSavedPdf(const QString& path, const QString& reason);
+/// The reason for a FIFO, a device or a directory given as a saved PDF.
+[[nodiscard]] QString notARegularFile();
 
 /// "報表描述無法使用：problem"
 [[nodiscard]] QString layoutUnusable(const QString& problem);

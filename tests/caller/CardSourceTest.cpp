@@ -10,11 +10,13 @@
 #include "support/TestFiles.h"
 
 #include <QPainter>
+#include <QScopeGuard>
 #include <QPdfDocument>
 #include <QPdfWriter>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <set>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -39,6 +41,11 @@ std::set<std::string> filesIn(const std::filesystem::path& dir) {
     for (const auto& entry : std::filesystem::directory_iterator(dir))
         names.insert(entry.path().filename().string());
     return names;
+}
+
+/// A path as the file system has it: its bytes.
+std::filesystem::path bytesOf(const QString& path) {
+    return QFile::encodeName(path).toStdString();
 }
 
 class CardSourceTest : public ::testing::Test {
@@ -299,7 +306,7 @@ TEST(JobMetadata, TheStampGoesIntoAPdfAndComesBackOut) {
         QPainter painter(&writer);
         painter.drawText(100, 100, QStringLiteral("page"));
     }
-    EXPECT_EQ(report::readJobStamp(path), stamp);
+    EXPECT_EQ(report::readJobStamp(bytesOf(path)), stamp);
     // Still a normal document that PDF readers open, titled as before.
     QPdfDocument document;
     ASSERT_EQ(document.load(path), QPdfDocument::Error::None);
@@ -309,15 +316,15 @@ TEST(JobMetadata, TheStampGoesIntoAPdfAndComesBackOut) {
 }
 
 TEST_F(CardSourceTest, APdfWithoutAStampOrNotAPdfHasNone) {
-    EXPECT_EQ(report::readJobStamp(writePdf({})), std::nullopt);
+    EXPECT_EQ(report::readJobStamp(bytesOf(writePdf({}))), std::nullopt);
     const QString notes = dir_.filePath(QStringLiteral("notes.pdf"));
     writeFile(notes.toStdString(), "These are my notes, not a PDF. <bingo:job>bingo-job/1 seed=1 "
                                    "range=75 sheets=1 digest=0000000000000000</bingo:job>");
-    EXPECT_EQ(report::readJobStamp(notes), std::nullopt);
+    EXPECT_EQ(report::readJobStamp(bytesOf(notes)), std::nullopt);
     QByteArray broken = report::jobXmpMetadata({1, 75, 1, 2});
     broken.replace("sheets=1", "sheets=many");
-    EXPECT_EQ(report::readJobStamp(writePdf(broken, QStringLiteral("broken.pdf"))), std::nullopt);
-    EXPECT_THROW((void)report::readJobStamp(dir_.filePath(QStringLiteral("absent.pdf"))),
+    EXPECT_EQ(report::readJobStamp(bytesOf(writePdf(broken, QStringLiteral("broken.pdf")))), std::nullopt);
+    EXPECT_THROW((void)report::readJobStamp(bytesOf(dir_.filePath(QStringLiteral("absent.pdf")))),
                  std::runtime_error);
 }
 
@@ -325,7 +332,7 @@ TEST_F(CardSourceTest, ASavedPdfRebuildsExactlyItsJobsCards) {
     cards::CardList printed;
     const cards::JobStamp stamp = runJob(printed, 20261211u, 60, 3);
     const QString pdf = writePdf(report::jobXmpMetadata(stamp));
-    const CardSet set = loadPdfCards(pdf);
+    const CardSet set = loadPdfCards(bytesOf(pdf));
     ASSERT_EQ(set.cards.size(), 18u);
     for (std::size_t i = 0; i < set.cards.size(); ++i) {
         EXPECT_EQ(set.cards[i].serial, printed.cards[i].serial);
@@ -342,7 +349,7 @@ TEST_F(CardSourceTest, ASavedPdfRebuildsExactlyItsJobsCards) {
 TEST_F(CardSourceTest, APdfThatIsNotOursOrDoesNotRebuildIsRefused) {
     const auto errorOfPdf = [](const QString& path) -> std::string {
         try {
-            (void)loadPdfCards(path);
+            (void)loadPdfCards(bytesOf(path));
         } catch (const SourceError& error) {
             return error.what();
         }
@@ -363,6 +370,35 @@ TEST_F(CardSourceTest, APdfThatIsNotOursOrDoesNotRebuildIsRefused) {
     EXPECT_EQ(errorOfPdf(edited),
               edited.toStdString() +
                   " 記下的資料重建出來的彩卷與當初印的不符（檔案可能被改過），無法對獎。");
+}
+
+// Only the beginning of a PDF holds the stamp: a huge file is refused as fast as a small one,
+// a FIFO never holds the program up, and a name that is not UTF-8 still names its file.
+TEST_F(CardSourceTest, APdfIsFoundByItsBytesAndReadOnlyAsFarAsTheStamp) {
+    cards::CardList printed;
+    const cards::JobStamp stamp = runJob(printed, 20261212u, 75, 2);
+    const QString saved = writePdf(report::jobXmpMetadata(stamp));
+    const std::filesystem::path odd = bytesOf(dir_.path()) / "\xb1\xf6\xaaG-\xff.pdf";
+    std::filesystem::rename(bytesOf(saved), odd);
+    // QTemporaryDir cannot name it to remove it.
+    const auto removeOdd = qScopeGuard([&odd] { std::filesystem::remove(odd); });
+    EXPECT_EQ(loadPdfCards(odd).cards.size(), 12u);
+
+    // 8 GiB that take no room: a PDF header and nothing after it, or the saved PDF at its head.
+    constexpr std::uintmax_t Huge = 8ull << 30;
+    const std::filesystem::path hollow = bytesOf(dir_.path()) / "hollow.pdf";
+    writeFile(hollow, "%PDF-1.4\n");
+    std::filesystem::resize_file(hollow, Huge);
+    EXPECT_THROW((void)loadPdfCards(hollow), SourceError);
+    const std::filesystem::path padded = bytesOf(dir_.path()) / "padded.pdf";
+    std::filesystem::copy_file(odd, padded);
+    std::filesystem::resize_file(padded, Huge);
+    EXPECT_EQ(loadPdfCards(padded).job, jobIdentity(printed.cards));
+
+    const std::filesystem::path fifo = bytesOf(dir_.path()) / "fifo.pdf";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_THROW((void)loadPdfCards(fifo), SourceError);
+    EXPECT_THROW((void)report::readJobStamp(fifo), std::runtime_error);
 }
 
 } // namespace
