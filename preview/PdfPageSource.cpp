@@ -9,7 +9,11 @@
 #include <QPrinter>
 #include <QSaveFile>
 #include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
 #include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace bingo::preview {
@@ -18,6 +22,9 @@ namespace {
 
 constexpr double MmPerPoint = 25.4 / 72.0;
 constexpr double MmPerInch = 25.4;
+// A saved job of 9999 sheets is far smaller; anything larger is not a PDF this program saved,
+// and is not worth holding in memory to find that out.
+constexpr qint64 MaxPdfBytes = 1024LL * 1024 * 1024;
 // Pages go to the printer in stripes of about this many bytes, whatever the resolution.
 constexpr qint64 StripeBytes = 16LL * 1024 * 1024;
 
@@ -46,10 +53,25 @@ PdfPageSource::PdfPageSource(const QString& path, QObject* parent)
     const auto cannotLoad = [&path](const QString& why) {
         throw shell::Error(messages::cannotLoad(path, why), path);
     };
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Looked at before anything is read: opening a FIFO without O_NONBLOCK waits for a writer
+    // for ever, and /dev/zero or an 8 GB file would be read into memory whole.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    QFile file;
+    if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0)
+            ::close(fd);
         cannotLoad(shell::messages::fileFailureReason(path, file, false));
-    bytes_ = file.readAll();
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        cannotLoad(shell::messages::systemReason(errno));
+    if (S_ISDIR(st.st_mode))
+        cannotLoad(shell::messages::fileFailureReason(path, file, false));
+    if (!S_ISREG(st.st_mode))
+        cannotLoad(messages::notARegularFile());
+    if (st.st_size > MaxPdfBytes)
+        cannotLoad(messages::tooLargeForAPdf(st.st_size, MaxPdfBytes));
+    bytes_ = file.read(st.st_size);
     if (file.error() != QFileDevice::NoError)
         cannotLoad(shell::messages::fileFailureReason(path, file, false));
     // Qt PDF leaks a little on every file it refuses; most refused files are not PDFs at all.

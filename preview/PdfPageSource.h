@@ -9,7 +9,8 @@
 namespace bingo::preview {
 
 /// The pages of a PDF file, read whole into memory when constructed: shown and printed like
-/// the pages of a report, and saved back byte for byte.
+/// the pages of a report, and saved back byte for byte. Only a regular file of at most 1 GiB is
+/// read; anything else (a FIFO, a device, a larger file) is refused before reading a byte.
 class PdfPageSource : public PageSource {
     Q_OBJECT
   public:

@@ -47,6 +47,16 @@ QString unsupportedEncryption() {
     return QStringLiteral("檔案的加密方式不受支援");
 }
 
+QString notARegularFile() {
+    return QStringLiteral("它不是一般的檔案（可能是具名管道、裝置或資料夾），只能載入 PDF 檔案");
+}
+
+QString tooLargeForAPdf(qint64 bytes, qint64 limit) {
+    return QStringLiteral("檔案有 %1 MB，超過可載入的 %2 MB；這麼大的檔案不是本程式存下的彩卷 PDF")
+        .arg(bytes / (1024 * 1024))
+        .arg(limit / (1024 * 1024));
+}
+
 QString unreadablePdf() {
     return QStringLiteral("無法讀取檔案中的 PDF 內容");
 }

@@ -25,6 +25,10 @@ namespace bingo::preview::messages {
 [[nodiscard]] QString notAPdf();
 [[nodiscard]] QString passwordProtected();
 [[nodiscard]] QString unsupportedEncryption();
+/// A FIFO, a device or a directory chosen as the PDF to load.
+[[nodiscard]] QString notARegularFile();
+/// A file larger than any PDF this program saves.
+[[nodiscard]] QString tooLargeForAPdf(qint64 bytes, qint64 limit);
 [[nodiscard]] QString unreadablePdf();
 
 } // namespace bingo::preview::messages

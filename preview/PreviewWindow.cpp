@@ -7,6 +7,7 @@
 #include "preview/PrintController.h"
 #include "shell/Error.h"
 #include "shell/PrintPlan.h"
+#include "shell/ShellMessages.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -546,7 +547,7 @@ QString PreviewWindow::baseTitle() const {
 
 void PreviewWindow::reportFailure(Headline headline, const QString& path,
                                   const std::exception& error) {
-    const QString reason = QString::fromUtf8(error.what());
+    const QString reason = shell::messages::failureOf(error);
     // Our own errors about a file already name it; others get a headline that does.
     const auto* ours = dynamic_cast<const shell::Error*>(&error);
     const QString message =

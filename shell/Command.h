@@ -28,7 +28,7 @@ template <typename Command> bool runCommand(const ErrorReporter& report, Command
     } catch (const SilentAbort&) {
     } catch (const std::exception& error) {
         if (report)
-            report(messages::failureText(QString::fromUtf8(error.what())));
+            report(messages::failureOf(error));
     }
     return false;
 }

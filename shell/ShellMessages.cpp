@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
+#include <new>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -25,6 +26,13 @@ QString failureText(const QString& what) {
     if (what.trimmed().isEmpty())
         return unexpectedError();
     return QStringLiteral("發生未預期的錯誤，指令已中止（%1）。").arg(what.trimmed());
+}
+
+QString failureOf(const std::exception& error) {
+    if (dynamic_cast<const std::bad_alloc*>(&error) != nullptr)
+        return QStringLiteral("記憶體不足，指令已中止（%1）。")
+            .arg(QString::fromUtf8(error.what()));
+    return failureText(QString::fromUtf8(error.what()));
 }
 
 QString quoted(const QString& path) {

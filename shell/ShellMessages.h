@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <exception>
 
 class QFileDevice;
 
@@ -46,6 +47,9 @@ namespace bingo::shell::messages {
 
 // Reasons, the part after "：".
 [[nodiscard]] QString fileNotFound();
+/// What the operator reads for a failure: failureText() of its text, and for running out of
+/// memory a sentence that says so (the library's "std::bad_alloc" alone says nothing).
+[[nodiscard]] QString failureOf(const std::exception& error);
 [[nodiscard]] QString folderMissing(const QString& folder);
 [[nodiscard]] QString notAFolder(const QString& path);
 /// systemError: errno behind it.

@@ -2,11 +2,13 @@
 #include "tests/preview/PreviewTestSupport.h"
 
 #include <QDir>
+#include <QFile>
 #include <QPdfDocument>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sys/stat.h>
 
 // Qt PDF 6.4 leaks about a kilobyte inside pdfium for each damaged file it refuses, which the
 // refusal cases here do on purpose; the leak checker of sanitizer builds is told to let it be.
@@ -100,6 +102,37 @@ TEST_F(PreviewPdfTest, FilesThatCannotBeReadAreRefusedWithTheReason) {
         {dir.filePath("no such folder/a.pdf"),
          QStringLiteral("資料夾「%1」不存在")
              .arg(QDir::toNativeSeparators(dir.filePath("no such folder")))},
+    };
+    for (const auto& [path, reason] : cases) {
+        try {
+            const PdfPageSource pages(path);
+            ADD_FAILURE() << path.toStdString() << " loaded";
+        } catch (const std::runtime_error& error) {
+            EXPECT_EQ(
+                QString::fromUtf8(error.what()),
+                QStringLiteral("無法載入「%1」：%2。").arg(QDir::toNativeSeparators(path), reason));
+        }
+    }
+}
+
+// What a file chooser can hand over that is no PDF at all is refused before a byte is read: a
+// FIFO would wait for a writer for ever, /dev/zero and a huge file would fill the memory.
+TEST_F(PreviewPdfTest, FifosDevicesAndHugeFilesAreRefusedUnread) {
+    const QString fifo = dir.filePath("fifo.pdf");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString zeroes = dir.filePath("zeroes.pdf");
+    ASSERT_TRUE(QFile::link("/dev/zero", zeroes));
+    const QString huge = dir.filePath("huge.pdf");
+    test::writeAll(huge, test::readAll(pdf));
+    ASSERT_TRUE(QFile::resize(huge, 8LL << 30)); // sparse: no room taken
+    const QString notRegular =
+        QStringLiteral("它不是一般的檔案（可能是具名管道、裝置或資料夾），只能載入 PDF 檔案");
+    const std::pair<QString, QString> cases[] = {
+        {fifo, notRegular},
+        {zeroes, notRegular},
+        {huge,
+         QStringLiteral("檔案有 8192 MB，超過可載入的 1024 MB；這麼大的檔案不是本程式存下的彩卷 "
+                        "PDF")},
     };
     for (const auto& [path, reason] : cases) {
         try {
