@@ -18,6 +18,9 @@ namespace bingo::store {
 
 namespace {
 
+// What SQLite adds to the table's file name for its rollback journal.
+constexpr std::string_view JournalSuffix = "-journal";
+
 using detail::Database;
 using detail::SqliteError;
 using detail::Statement;
@@ -216,6 +219,13 @@ struct CardTable::Impl {
     void requireDirectory(Action action) const {
         if (directory.empty())
             throw StoreError(messages::cannot(action, name + ".db", messages::noDirectorySet()));
+        // SQLite names the file and its journal within a bound of its own; past it the open
+        // fails with nothing but "invalid argument".
+        const sqlite3_vfs* system = sqlite3_vfs_find(vfs.empty() ? nullptr : vfs.c_str());
+        const std::size_t length = openedFile().native().size() + JournalSuffix.size();
+        if (system != nullptr && length > static_cast<std::size_t>(system->mxPathname))
+            fail(action,
+                 messages::pathTooLong(length, static_cast<std::size_t>(system->mxPathname)));
     }
 
     Database& requireOpen(Action action) {
@@ -233,14 +243,15 @@ struct CardTable::Impl {
         db.reset();
     }
 
-    void createFileIfMissing() const {
+    /// True when it made the file.
+    bool createFileIfMissing() const {
         const std::filesystem::path path = openedFile();
         const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                               S_IRUSR | S_IWUSR);
         if (fd < 0) {
             const int error = errno;
             if (error == EEXIST)
-                return;
+                return false;
             const std::filesystem::path dir = file().parent_path();
             struct stat st {};
             switch (error) {
@@ -264,8 +275,11 @@ struct CardTable::Impl {
         const int chmodResult = ::fchmod(fd, S_IRUSR | S_IWUSR);
         const int chmodError = errno;
         ::close(fd);
-        if (chmodResult != 0)
+        if (chmodResult != 0) {
+            ::unlink(path.c_str());
             fail(Action::Create, messages::systemReason(chmodError));
+        }
+        return true;
     }
 
     /// A new connection to the existing file; with `ensureTable` a database without the table
@@ -397,9 +411,16 @@ bool CardTable::fileExists() const {
 void CardTable::create() {
     close();
     impl_->requireDirectory(Action::Create);
-    impl_->createFileIfMissing();
-    Database connection = impl_->connect(false);
-    guarded(Action::Create, impl_->file(), [&] { createTable(connection, impl_->name, true); });
+    const bool made = impl_->createFileIfMissing();
+    try {
+        Database connection = impl_->connect(false);
+        guarded(Action::Create, impl_->file(), [&] { createTable(connection, impl_->name, true); });
+    } catch (...) {
+        // An empty file of ours left behind would only be in the way of the next attempt.
+        if (made)
+            ::unlink(impl_->openedFile().c_str());
+        throw;
+    }
 }
 
 void CardTable::prepare() {

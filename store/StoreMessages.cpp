@@ -181,6 +181,11 @@ std::string sqliteReason(int code, int systemError, const std::string& sqliteTex
     return "資料庫發生錯誤" + detail(sqliteText);
 }
 
+std::string pathTooLong(std::size_t length, std::size_t limit) {
+    return "路徑太長（連同日誌檔名共 " + std::to_string(length) + " 個位元組，最多 " +
+           std::to_string(limit) + " 個）；請將 TEMP 設為較短的資料夾";
+}
+
 std::string storedCardsDiffer() {
     return "資料表存進去的內容與抽出的彩卷不同（資料表上有觸發程序，或欄位會改寫數值），這次的彩卷"
            "沒有"

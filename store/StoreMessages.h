@@ -41,6 +41,8 @@ enum class Action { Create, Open, Empty, Read, CountRecords, WriteTo, SaveCards 
                                                int systemError);
 /// A directory that exists but in which no file can be made (/proc, /sys).
 [[nodiscard]] std::string directoryTakesNoFiles(const std::filesystem::path& directory);
+/// The table's path, with its journal's suffix, is longer than SQLite takes.
+[[nodiscard]] std::string pathTooLong(std::size_t length, std::size_t limit);
 [[nodiscard]] std::string symbolicLink();
 [[nodiscard]] std::string notARegularFile();
 [[nodiscard]] std::string fileMissing();

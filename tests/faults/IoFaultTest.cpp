@@ -88,16 +88,21 @@ TEST_P(IoFaults, EveryFaultEndsInAMessageOnASoundFile) {
             messages.insert(general);
         }
 
-        EXPECT_EQ(integrityOf(file), "ok");
-        // A fault while the table was being created leaves a database without it: no cards.
-        const bool hasTable =
-            !column(file, "SELECT name FROM sqlite_master WHERE name = 'tmpBingo'").empty();
-        const std::vector<std::string> kept =
-            hasTable ? serialsOf(file) : std::vector<std::string>{};
-        const bool earlier = sweep.earlierJob && kept == serialsUpTo(18);
-        EXPECT_TRUE(earlier || kept == serialsUpTo(static_cast<int>(kept.size())))
-            << "the table holds neither the earlier job nor the start of this one";
-        EXPECT_LE(kept.size(), earlier ? 18u : 12u);
+        // A fault while the file was being made takes the new file away again.
+        if (std::filesystem::exists(file)) {
+            EXPECT_EQ(integrityOf(file), "ok");
+            // A fault while the table was being created leaves a database without it: no cards.
+            const bool hasTable =
+                !column(file, "SELECT name FROM sqlite_master WHERE name = 'tmpBingo'").empty();
+            const std::vector<std::string> kept =
+                hasTable ? serialsOf(file) : std::vector<std::string>{};
+            const bool earlier = sweep.earlierJob && kept == serialsUpTo(18);
+            EXPECT_TRUE(earlier || kept == serialsUpTo(static_cast<int>(kept.size())))
+                << "the table holds neither the earlier job nor the start of this one";
+            EXPECT_LE(kept.size(), earlier ? 18u : 12u);
+        } else {
+            EXPECT_FALSE(shown.empty()) << "no table file, and no word about it";
+        }
 
         EXPECT_EQ(print(sheets), NoMessage) << "the next job, without faults";
         EXPECT_TRUE(previewWasComplete());

@@ -47,6 +47,27 @@ TEST_F(TempDir, MissingDirectoryIsNotCreatedAndTheJobSaysSo) {
     EXPECT_EQ(serialsOf(missing / "tmpBingo.db"), serialsUpTo(12));
 }
 
+// A directory deeper than SQLite names a file in: the job says so in words the operator can act
+// on, and leaves no empty table file behind.
+TEST_F(TempDir, TooLongAPathIsRefusedAndLeavesNoFile) {
+    std::filesystem::path deep = dir_;
+    while (deep.string().size() < 4064 - 250)
+        deep /= std::string(200, 'd');
+    deep /= std::string(4064 - deep.string().size() - 1, 'e');
+    ASSERT_EQ(deep.string().size(), 4064u);
+    std::filesystem::create_directories(deep);
+    setEnv("TEMP", deep.string());
+
+    const std::vector<std::string> shown = print(1);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(
+        shown[0].ends_with("eee/tmpBingo.db」：路徑太長（連同日誌檔名共 4084 個位元組，最多 " +
+                           std::to_string(sqlite3_vfs_find(nullptr)->mxPathname) +
+                           " 個）；請將 TEMP 設為較短的資料夾。"))
+        << shown[0];
+    EXPECT_FALSE(std::filesystem::exists(deep / "tmpBingo.db"));
+}
+
 TEST_F(TempDir, FileInsteadOfADirectory) {
     const std::filesystem::path notADir = dir_ / "plain-file";
     writeFile(notADir, "some notes\n");
@@ -76,7 +97,10 @@ TEST_F(TempDir, PathTooLongIsSaidSoAndShownShortened) {
     ASSERT_EQ(shown.size(), 1u);
     const std::string& text = shown.front();
     EXPECT_TRUE(text.starts_with("無法建立卡片資料表「" + dir_.string().substr(0, 20))) << text;
-    EXPECT_TRUE(text.ends_with("dddd/tmpBingo.db」：路徑太長。")) << text;
+    EXPECT_TRUE(text.ends_with("dddd/tmpBingo.db」：路徑太長（連同日誌檔名共 5117 個位元組，最多 " +
+                               std::to_string(sqlite3_vfs_find(nullptr)->mxPathname) +
+                               " 個）；請將 TEMP 設為較短的資料夾。"))
+        << text;
     EXPECT_LT(text.size(), 400u) << "the box shows the path whole";
 }
 
