@@ -9,11 +9,11 @@
 #include "report/rpBingo.h"
 #include "shell/Application.h"
 #include "shell/InterfaceFont.h"
+#include "shell/PrintSystem.h"
 #include "shell/Translations.h"
 #include "store/ScratchDirectory.h"
 
 #include <QDateTime>
-#include <QPrinterInfo>
 
 int main(int argc, char** argv) {
     using namespace bingo;
@@ -35,10 +35,11 @@ int main(int argc, char** argv) {
     app::Session session(store::makeScratchDirectory(environment), &cards::RandomSource::fromClock);
     app::TfmBingo fmBingo(session, reportError);
     QObject::connect(&fmBingo, &app::TfmBingo::closed, &application, &shell::Application::quit);
-    report::Tqr1 qr1(session.table(),
-                     {[] { return QDateTime::currentDateTime(); },
-                      report::timeLocale(),
-                      {reportError, [] { return !QPrinterInfo::availablePrinters().isEmpty(); }}});
+    report::Tqr1 qr1(session.table(), {[] { return QDateTime::currentDateTime(); },
+                                       report::timeLocale(),
+                                       {reportError, [](QWidget* window) {
+                                            return shell::askPrintSystem(window);
+                                        }}});
     fmBingo.setReport(&qr1);
 
     fmBingo.show();

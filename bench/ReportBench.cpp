@@ -65,8 +65,11 @@ class FilledTable {
 
 /// What the program hands the report, less the machine's printers.
 report::ReportContext benchContext() {
-    return {
-        [] { return QDateTime::currentDateTime(); }, QLocale::system(), {{}, [] { return false; }}};
+    return {[] { return QDateTime::currentDateTime(); },
+            QLocale::system(),
+            {{}, [](QWidget*) {
+                 return shell::PrintSystemCheck{shell::PrintSystemState::NoPrinter, {}};
+             }}};
 }
 
 /// Runs the event loop until done() holds; false when it took longer than the limit.

@@ -158,8 +158,12 @@ QString layoutNotFinishedNoPrint(int pages) {
     return QStringLiteral("排版沒有完成，無法列印；已排好的 %1 頁仍可儲存。").arg(pages);
 }
 
-QString noPrinterInstalled() {
-    return QStringLiteral("沒有安裝印表機，無法列印。");
+QString printSystemDownChooseFile() {
+    return QStringLiteral("列印系統沒有回應，無法選擇印表機；請選擇要列印到的 PDF 檔案。");
+}
+
+QString printingToFile(const QString& name) {
+    return QStringLiteral("將列印到檔案「%1」。").arg(name);
 }
 
 QString saveDialogTitle() {

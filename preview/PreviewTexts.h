@@ -45,7 +45,8 @@ namespace bingo::preview::texts {
 [[nodiscard]] QString pageBoxAfter(int pageCount);
 [[nodiscard]] QString zoomStatus(int percent);
 [[nodiscard]] QString layoutNotFinishedNoPrint(int pages);
-[[nodiscard]] QString noPrinterInstalled();
+[[nodiscard]] QString printSystemDownChooseFile();
+[[nodiscard]] QString printingToFile(const QString& name);
 [[nodiscard]] QString saveDialogTitle();
 [[nodiscard]] QString loadDialogTitle();
 [[nodiscard]] QString pdfFilter();

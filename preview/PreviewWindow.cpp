@@ -187,6 +187,20 @@ void PreviewWindow::lastPage() {
 void PreviewWindow::printerSetup() {
     if (!canPrint())
         return;
+    const shell::PrintSystemCheck system = askPrintSystem();
+    if (system.state == shell::PrintSystemState::Cancelled)
+        return;
+    if (system.state == shell::PrintSystemState::NotAnswering) {
+        // Qt's printer dialog would wait minutes on the print system; a file needs none.
+        statusBar()->showMessage(texts::printSystemDownChooseFile());
+        const QString path =
+            chooseFile_(QFileDialog::AcceptSave, baseTitle() + QStringLiteral(".pdf"));
+        if (path.isEmpty())
+            return;
+        printFile_ = path;
+        statusBar()->showMessage(texts::printingToFile(QFileInfo(path).fileName()), MessageMs);
+        return;
+    }
     QPrintDialog dialog(&printer(), this);
     dialog.setWindowTitle(texts::printerSetup());
     dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange |
@@ -201,6 +215,7 @@ void PreviewWindow::printerSetup() {
     const QString printerBefore = printer().printerName();
     if (dialog.exec() != QDialog::Accepted)
         return;
+    printFile_.clear();
     // Choosing another queue takes on its default sides; only a choice that differs from
     // that default is the operator's own.
     QPrinter& chosen = printer();
@@ -213,13 +228,25 @@ void PreviewWindow::printerSetup() {
 void PreviewWindow::print() {
     if (!canPrint())
         return;
-    QPrinter& target = printer();
-    if (target.outputFormat() == QPrinter::NativeFormat && target.printerName().isEmpty()) {
-        statusBar()->showMessage(texts::noDefaultPrinter());
-        return;
+    PrintController::Outcome outcome = PrintController::Outcome::Refused;
+    if (!printFile_.isEmpty()) {
+        outcome = printController_->printToFile(*pages_, printFile_, baseTitle(), windowTitle());
+    } else {
+        // A printer that writes a file needs no print system; any other does, and so does
+        // making the first printer, which asks the print system for its default queue.
+        const bool toFile = printer_ && printer_->outputFormat() == QPrinter::PdfFormat &&
+                            !printer_->outputFileName().isEmpty();
+        if (!toFile && !printSystemReady())
+            return;
+        QPrinter& target = printer();
+        if (target.outputFormat() == QPrinter::NativeFormat && target.printerName().isEmpty()) {
+            statusBar()->showMessage(texts::noDefaultPrinter());
+            return;
+        }
+        target.setDocName(baseTitle());
+        outcome = printController_->print(*pages_, target, windowTitle());
     }
-    target.setDocName(baseTitle());
-    switch (printController_->print(*pages_, target, windowTitle())) {
+    switch (outcome) {
     case PrintController::Outcome::Printed:
         statusBar()->showMessage(texts::sentToPrinter(), MessageMs);
         break;
@@ -232,6 +259,33 @@ void PreviewWindow::print() {
     case PrintController::Outcome::Refused:
         break;
     }
+}
+
+shell::PrintSystemCheck PreviewWindow::askPrintSystem() {
+    if (!context_.askPrintSystem)
+        return {shell::PrintSystemState::Ready, {}};
+    return context_.askPrintSystem(this);
+}
+
+bool PreviewWindow::printSystemReady() {
+    const shell::PrintSystemCheck system = askPrintSystem();
+    QString why;
+    switch (system.state) {
+    case shell::PrintSystemState::Ready:
+        return true;
+    case shell::PrintSystemState::Cancelled:
+        return false;
+    case shell::PrintSystemState::NoPrinter:
+        why = shell::messages::noPrinterInstalled();
+        break;
+    case shell::PrintSystemState::NotAnswering:
+        why = shell::messages::printSystemNotAnswering(system.reason);
+        break;
+    }
+    statusBar()->showMessage(texts::printFailed());
+    if (context_.reportError)
+        context_.reportError(why);
+    return false;
 }
 
 void PreviewWindow::save() {
@@ -495,12 +549,7 @@ bool PreviewWindow::canPrint() {
         statusBar()->showMessage(texts::layoutNotFinishedNoPrint(pages_->pageCount()));
         return false;
     }
-    if (!pages_->isComplete() || printController_->isPrinting())
-        return false;
-    if (context_.printerInstalled && context_.printerInstalled())
-        return true;
-    statusBar()->showMessage(texts::noPrinterInstalled());
-    return false;
+    return pages_->isComplete() && !printController_->isPrinting();
 }
 
 QPrinter& PreviewWindow::printer() {

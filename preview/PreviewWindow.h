@@ -2,6 +2,7 @@
 
 #include "preview/PageSource.h"
 #include "shell/Command.h"
+#include "shell/PrintSystem.h"
 
 #include <QFileDialog>
 #include <QKeySequence>
@@ -26,8 +27,10 @@ class PrintController;
 struct PreviewContext {
     /// Shows a command's failure once (the application's error box).
     shell::ErrorReporter reportError;
-    /// Whether any printer is installed; printing says so and does nothing when none is.
-    std::function<bool()> printerInstalled;
+    /// Asks the print system whether it answers and has a printer, keeping the window
+    /// answering while it waits (shell::askPrintSystem). Asked before anything of Qt's printing
+    /// runs, which would wait minutes on a silent print system.
+    std::function<shell::PrintSystemCheck(QWidget* window)> askPrintSystem;
 };
 
 /// The print preview: shows the pages of a PageSource, pages and zooms through them, saves
@@ -77,10 +80,13 @@ class PreviewWindow : public QMainWindow {
     void previousPage();
     void nextPage();
     void lastPage();
-    /// Chooses the printer, its copies and page range; only once the layout is complete.
+    /// Chooses the printer, its copies and page range; only once the layout is complete. When
+    /// the print system does not answer, chooses a PDF file to print to instead.
     void printerSetup();
-    /// Prints onto the printer set up, else the default printer; only once the layout is
-    /// complete. Says so in the status line, and does nothing, when there is no printer.
+    /// Prints onto the printer or file set up, else the default printer; only once the layout
+    /// is complete. A print to a file needs no print system; one to a printer says in the
+    /// error box, and does nothing, when there is no printer or the print system does not
+    /// answer.
     void print();
     void save();
     void load();
@@ -105,8 +111,11 @@ class PreviewWindow : public QMainWindow {
     void showZoomInBox();
     /// Zooms to the box's choice, or to the percentage typed into it; other text reverts.
     void takeZoomFromBox(const QString& text);
-    /// Whether a print may start now; says so in the status line when no printer is installed.
+    /// Whether a print may start now: the layout is complete and no print is running.
     [[nodiscard]] bool canPrint();
+    /// Whether the print system answers with a printer; says why not in the error box.
+    [[nodiscard]] bool printSystemReady();
+    [[nodiscard]] shell::PrintSystemCheck askPrintSystem();
     QPrinter& printer();
     [[nodiscard]] QString askFileName(QFileDialog::AcceptMode mode, const QString& name);
     /// A sentence naming the file a command failed on.
@@ -142,6 +151,7 @@ class PreviewWindow : public QMainWindow {
     QLabel* progressStatus_ = nullptr;
     QLabel* zoomStatus_ = nullptr;
     std::unique_ptr<QPrinter> printer_;
+    QString printFile_; // chosen while the print system did not answer: prints go here
     QString lastDirectory_;
     FileChooser chooseFile_;
     bool renderFailureShown_ = false;

@@ -8,6 +8,7 @@
 #include "shell/PrintPlan.h"
 #include "shell/PrintSubmission.h"
 
+#include <QCoreApplication>
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QTemporaryDir>
@@ -50,6 +51,29 @@ PrintController::~PrintController() = default;
 
 PrintController::Outcome PrintController::print(PageSource& pages, QPrinter& printer,
                                                 const QString& what) {
+    return printPlanned(
+        pages,
+        [&printer](int pageCount, int currentPage) {
+            return shell::planPrint(printer, pageCount, currentPage);
+        },
+        what);
+}
+
+PrintController::Outcome PrintController::printToFile(PageSource& pages, const QString& outputFile,
+                                                      const QString& jobName, const QString& what) {
+    const QSizeF firstPage = pages.pageCount() > 0 ? pages.pageSizeMm(0) : QSizeF();
+    const QPageLayout::Orientation orientation =
+        firstPage.width() > firstPage.height() ? QPageLayout::Landscape : QPageLayout::Portrait;
+    return printPlanned(
+        pages,
+        [&](int pageCount, int) {
+            return shell::wholeDocumentToFile(pageCount, orientation, outputFile, jobName);
+        },
+        what);
+}
+
+PrintController::Outcome PrintController::printPlanned(PageSource& pages, const PlanMaker& makePlan,
+                                                       const QString& what) {
     if (printing_)
         return Outcome::Refused;
     bool cancelled = false;
@@ -73,8 +97,7 @@ PrintController::Outcome PrintController::print(PageSource& pages, QPrinter& pri
             failure = message;
         };
         printed = shell::runCommand(keepFailure, [&] {
-            const shell::PrintPlan plan =
-                shell::planPrint(printer, pages.pageCount(), view_.currentPage());
+            const shell::PrintPlan plan = makePlan(pages.pageCount(), view_.currentPage());
             // The pages go to a file of our own first and reach the printer only whole, so a
             // print that fails or is cancelled sends nothing.
             QTemporaryDir scratch;
@@ -91,7 +114,12 @@ PrintController::Outcome PrintController::print(PageSource& pages, QPrinter& pri
             if (!holds || !stillWanted())
                 return;
             progress.setLabelText(texts::handingOver(what));
-            shell::submitPdf(pdf, *holds, plan, [&](qint64, qint64) { return stillWanted(); });
+            // Called while the print system is waited on too: the window keeps answering, and
+            // the progress window's button stops the wait.
+            shell::submitPdf(pdf, *holds, plan, [&](qint64, qint64) {
+                QCoreApplication::processEvents();
+                return stillWanted();
+            });
             progress.setValue(progress.maximum());
         });
     }

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "shell/Command.h"
+#include "shell/PrintPlan.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <functional>
 
 class QPrinter;
 class QWidget;
@@ -36,11 +38,18 @@ class PrintController : public QObject {
     /// the printer or file only once whole, and nothing goes out when the print fails or is
     /// cancelled. Returns how it ended; a failure has been reported when it returns Failed.
     Outcome print(PageSource& pages, QPrinter& printer, const QString& what);
+    /// Prints every page of pages, once, into the PDF file outputFile, as jobName: a print that
+    /// needs no printer and no print system.
+    Outcome printToFile(PageSource& pages, const QString& outputFile, const QString& jobName,
+                        const QString& what);
 
     /// Stops the print in progress at its next page and closes the window afterwards.
     void closeWhenDone();
 
   private:
+    using PlanMaker = std::function<shell::PrintPlan(int pageCount, int currentPage)>;
+    Outcome printPlanned(PageSource& pages, const PlanMaker& makePlan, const QString& what);
+
     QWidget& window_;
     PageView& view_;
     shell::ErrorReporter reportError_;

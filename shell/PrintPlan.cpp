@@ -136,4 +136,18 @@ void applyReportPrinterSettings(QPrinter& printer) {
     printer.setPaperSource(QPrinter::Auto);
 }
 
+PrintPlan wholeDocumentToFile(int pageCount, QPageLayout::Orientation orientation,
+                              const QString& outputFile, const QString& jobName) {
+    if (pageCount <= 0)
+        throw shell::Error(messages::nothingToPrint());
+    PrintPlan plan;
+    plan.pageCount = pageCount;
+    for (int page = 0; page < pageCount; ++page)
+        plan.pages.push_back(page);
+    plan.orientation = orientation;
+    plan.outputFile = outputFile;
+    plan.jobName = jobName;
+    return plan;
+}
+
 } // namespace bingo::shell

@@ -47,6 +47,11 @@ struct PrintPlan {
 /// print: an empty document, a range outside it, no queue and no file.
 [[nodiscard]] PrintPlan planPrint(const QPrinter& printer, int pageCount, int currentPage = 0);
 
+/// Every page of a document of pageCount pages, once, in order, one-sided, into the PDF file
+/// outputFile: a print that needs no printer and no print system.
+[[nodiscard]] PrintPlan wholeDocumentToFile(int pageCount, QPageLayout::Orientation orientation,
+                                            const QString& outputFile, const QString& jobName);
+
 /// Puts the report's own printer settings on printer: one copy, collated, every page, first
 /// page first, one-sided, the printer's default paper bin. QPrinter takes its duplex from the
 /// queue's default, which may be two-sided: call this whenever a printer is made, so that only

@@ -1,8 +1,10 @@
 #include "shell/PrintSubmission.h"
 
 #include "shell/Error.h"
+#include "shell/PrintSystem.h"
 #include "shell/ShellMessages.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -19,7 +21,7 @@ namespace {
 constexpr qint64 ChunkBytes = 256 * 1024;
 
 QString cupsReason() {
-    return QString::fromUtf8(cupsLastErrorString());
+    return messages::printSystemReason(cupsLastError(), QString::fromUtf8(cupsLastErrorString()));
 }
 
 struct HttpClose {
@@ -28,13 +30,63 @@ struct HttpClose {
 using Http = std::unique_ptr<http_t, HttpClose>;
 
 Http connectToServer() {
-    Http http(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 30000,
-                           nullptr));
+    Http http(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                           static_cast<int>(PrintSystemConnectTimeout.count()), nullptr));
     if (!http)
         throw shell::Error(messages::cannotReachPrintSystem(QString::fromUtf8(cupsServer()),
                                                             messages::systemReason(errno)));
     return http;
 }
+
+// A job's hand-over may wait on the server a while (a large document being spooled), but not
+// for the minutes libcups would wait on its own.
+constexpr std::chrono::milliseconds JobAnswerTimeout{15000};
+constexpr double PollSeconds = 0.25;
+
+/// What a hand-over waiting on the server does every PollSeconds: asks the progress callback
+/// (which keeps the window answering and may stop the print), and gives up after a silence
+/// of JobAnswerTimeout.
+class Patience {
+  public:
+    Patience(http_t* http, const SubmitProgress& progress) : progress_(progress) {
+        quiet_.start();
+        httpSetTimeout(http, PollSeconds, &Patience::keepWaiting, this);
+    }
+    void advanced(qint64 done, qint64 total) {
+        done_ = done;
+        total_ = total;
+        quiet_.restart();
+    }
+    [[nodiscard]] bool stopped() const { return stopped_; }
+    /// Throws when the server stopped answering; call after a request failed.
+    void throwIfSilent() const {
+        if (timedOut_)
+            throw shell::Error(
+                messages::printSystemSilent(QString::fromUtf8(cupsServer()),
+                                            static_cast<int>(JobAnswerTimeout.count() / 1000)));
+    }
+
+  private:
+    static int keepWaiting(http_t*, void* data) {
+        auto& self = *static_cast<Patience*>(data);
+        if (self.progress_ && !self.progress_(self.done_, self.total_)) {
+            self.stopped_ = true;
+            return 0;
+        }
+        if (self.quiet_.elapsed() >= JobAnswerTimeout.count()) {
+            self.timedOut_ = true;
+            return 0;
+        }
+        return 1;
+    }
+
+    const SubmitProgress& progress_;
+    QElapsedTimer quiet_;
+    qint64 done_ = 0;
+    qint64 total_ = 0;
+    bool stopped_ = false;
+    bool timedOut_ = false;
+};
 
 class JobOptions {
   public:
@@ -95,6 +147,31 @@ void purgeJob(const QByteArray& queue, int jobId) {
     }
 }
 
+// Create-Job on our own connection. libcups's cupsCreateJob() first looks the queue up through
+// connections and timeouts of its own, which wait minutes on a silent or missing server.
+int createJob(http_t* http, const QByteArray& queue, const QByteArray& title,
+              const JobOptions& options) {
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
+                     "/printers/%s", queue.constData());
+    ipp_t* request = ippNewRequest(IPP_OP_CREATE_JOB);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                 cupsUser());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, title.constData());
+    cupsEncodeOptions2(request, options.count(), options.list(), IPP_TAG_OPERATION);
+    cupsEncodeOptions2(request, options.count(), options.list(), IPP_TAG_JOB);
+    const QByteArray resource = "/printers/" + queue;
+    // cupsDoRequest() takes the request and frees it.
+    ipp_t* response = cupsDoRequest(http, request, resource.constData());
+    int jobId = 0;
+    if (response != nullptr && cupsLastError() <= IPP_STATUS_OK_CONFLICTING)
+        if (ipp_attribute_t* id = ippFindAttribute(response, "job-id", IPP_TAG_INTEGER))
+            jobId = ippGetInteger(id, 0);
+    ippDelete(response);
+    return jobId;
+}
+
 Submitted toQueue(QFile& pdf, PdfPages holds, const PrintPlan& plan,
                   const SubmitProgress& progress) {
     const QByteArray queue = plan.queue.toUtf8();
@@ -104,10 +181,14 @@ Submitted toQueue(QFile& pdf, PdfPages holds, const PrintPlan& plan,
     JobOptions options;
     describeJob(options, holds, plan);
     Http http = connectToServer();
-    const int jobId = cupsCreateJob(http.get(), queue.constData(), title.constData(),
-                                    options.count(), options.list());
-    if (jobId <= 0)
+    Patience patience(http.get(), progress);
+    const int jobId = createJob(http.get(), queue, title, options);
+    if (jobId <= 0) {
+        if (patience.stopped())
+            return {};
+        patience.throwIfSilent();
         throw shell::Error(messages::queueRefusedJob(plan.queue, cupsReason()));
+    }
     bool handedOver = false;
     const auto cancelUnlessHandedOver = qScopeGuard([&] {
         if (!handedOver) {
@@ -116,11 +197,18 @@ Submitted toQueue(QFile& pdf, PdfPages holds, const PrintPlan& plan,
         }
     });
 
+    const auto failed = [&patience](const QString& message) -> Submitted {
+        if (patience.stopped())
+            return {};
+        patience.throwIfSilent();
+        throw shell::Error(message);
+    };
     if (cupsStartDocument(http.get(), queue.constData(), jobId, title.constData(), CUPS_FORMAT_PDF,
                           1) != HTTP_STATUS_CONTINUE)
-        throw shell::Error(messages::cannotSendJob(plan.queue, cupsReason()));
+        return failed(messages::cannotSendJob(plan.queue, cupsReason()));
     const qint64 total = pdf.size();
     qint64 done = 0;
+    patience.advanced(done, total);
     if (progress && !progress(done, total))
         return {};
     QByteArray chunk;
@@ -131,13 +219,14 @@ Submitted toQueue(QFile& pdf, PdfPages holds, const PrintPlan& plan,
                 pdf.fileName(), messages::fileFailureReason(pdf.fileName(), pdf, false)));
         if (cupsWriteRequestData(http.get(), chunk.constData(),
                                  static_cast<std::size_t>(chunk.size())) != HTTP_STATUS_CONTINUE)
-            throw shell::Error(messages::cannotSendJob(plan.queue, cupsReason()));
+            return failed(messages::cannotSendJob(plan.queue, cupsReason()));
         done += chunk.size();
+        patience.advanced(done, total);
         if (progress && !progress(done, total))
             return {};
     }
     if (cupsFinishDocument(http.get(), queue.constData()) > IPP_STATUS_OK_CONFLICTING)
-        throw shell::Error(messages::queueDidNotTakeJob(plan.queue, cupsReason()));
+        return failed(messages::queueDidNotTakeJob(plan.queue, cupsReason()));
     handedOver = true;
     return {true, jobId};
 }

@@ -14,8 +14,9 @@ enum class PdfPages {
     Document, ///< the whole document of plan.pageCount pages, as saved: a loaded PDF
 };
 
-/// Reports the bytes handed over so far of total; returning false stops the hand-over and
-/// nothing is printed.
+/// Reports the bytes handed over so far of total, also every quarter of a second while the
+/// print system is waited on (keep the window answering there); returning false stops the
+/// hand-over and nothing is printed.
 using SubmitProgress = std::function<bool(qint64 done, qint64 total)>;
 
 /// How a hand-over ended.
@@ -31,7 +32,8 @@ struct Submitted {
 /// stopped after it was created is cancelled and purged, so the queue keeps no trace of it.
 /// A file gets the pages copied into it, written under a temporary name and renamed only when
 /// complete. Does not assume the PDF's page count: holds says what it is.
-/// Throws shell::Error with the print system's own reason when the hand-over fails, and
+/// Waits at most a few seconds for the print system to connect, and at most 15 seconds on a
+/// silent one. Throws shell::Error with the print system's reason when the hand-over fails, and
 /// for a file that would need pages picked out of a whole document (a sub-range, reverse
 /// order or copies), which this does not do.
 Submitted submitPdf(const QString& pdfPath, PdfPages holds, const PrintPlan& plan,

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
+#include <cups/ipp.h>
 #include <new>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -61,6 +62,56 @@ QString noPrinterChosen() {
 
 QString cannotReachPrintSystem(const QString& server, const QString& reason) {
     return QStringLiteral("無法連上列印系統「%1」：%2。").arg(server, reason);
+}
+
+QString printSystemSilent(const QString& server, int seconds) {
+    return QStringLiteral("列印系統「%1」接受了連線，卻在 %2 秒內沒有回應")
+        .arg(server)
+        .arg(seconds);
+}
+
+QString printSystemReason(int status, const QString& text) {
+    QString detail = text.trimmed();
+    while (detail.endsWith(u'.'))
+        detail.chop(1);
+    detail = detail.isEmpty() ? QString() : QStringLiteral("（列印系統：%1）").arg(detail);
+    switch (status) {
+    case IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS:
+        return QStringLiteral("印表機目前不接受新的列印工作（已暫停接收）") + detail;
+    case IPP_STATUS_ERROR_NOT_FOUND:
+        return QStringLiteral("列印系統找不到這個印表機（可能已被移除）") + detail;
+    case IPP_STATUS_ERROR_FORBIDDEN:
+    case IPP_STATUS_ERROR_NOT_AUTHENTICATED:
+    case IPP_STATUS_ERROR_NOT_AUTHORIZED:
+        return QStringLiteral("沒有使用這個印表機的權限") + detail;
+    case IPP_STATUS_ERROR_DOCUMENT_FORMAT_NOT_SUPPORTED:
+        return QStringLiteral("這個印表機不接受 PDF 文件") + detail;
+    case IPP_STATUS_ERROR_BUSY:
+    case IPP_STATUS_ERROR_SERVICE_UNAVAILABLE:
+        return QStringLiteral("列印系統沒有回應或暫時無法處理") + detail;
+    default:
+        return QStringLiteral("列印系統回報錯誤") + detail;
+    }
+}
+
+QString printSystemNotAnswering(const QString& reason) {
+    return QStringLiteral("列印系統沒有回應，無法送到印表機：%1。要印出彩卷，可在「印表機設定」"
+                          "改為列印到 PDF 檔案。")
+        .arg(reason);
+}
+
+QString noPrinterInstalled() {
+    return QStringLiteral(
+        "沒有安裝印表機，無法送到印表機。要印出彩卷，可在「印表機設定」改為列印到 "
+        "PDF 檔案。");
+}
+
+QString askingPrintSystem() {
+    return QStringLiteral("正在詢問列印系統有哪些印表機…");
+}
+
+QString stopWaiting() {
+    return QStringLiteral("不再等候");
 }
 
 QString queueRefusedJob(const QString& queue, const QString& reason) {

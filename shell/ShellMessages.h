@@ -30,7 +30,19 @@ namespace bingo::shell::messages {
 [[nodiscard]] QString noPrinterChosen();
 /// "無法連上列印系統「server」：reason。"
 [[nodiscard]] QString cannotReachPrintSystem(const QString& server, const QString& reason);
-/// "印表機「queue」不接受列印工作：reason" (reason: the print system's own).
+/// The print system connected and said nothing for seconds.
+[[nodiscard]] QString printSystemSilent(const QString& server, int seconds);
+/// The print system's reason for a refused request in Chinese: status is its IPP status
+/// (cupsLastError()), text its own English words (cupsLastErrorString()), kept as a detail.
+[[nodiscard]] QString printSystemReason(int status, const QString& text);
+/// What the operator is told when printing needs the print system and it does not answer or
+/// has no queue: printing to a PDF file still works.
+[[nodiscard]] QString printSystemNotAnswering(const QString& reason);
+[[nodiscard]] QString noPrinterInstalled();
+/// The small window shown while the print system is asked, and its button.
+[[nodiscard]] QString askingPrintSystem();
+[[nodiscard]] QString stopWaiting();
+/// "印表機「queue」不接受列印工作：reason" (reason: printSystemReason()).
 [[nodiscard]] QString queueRefusedJob(const QString& queue, const QString& reason);
 /// "無法把列印工作送往印表機「queue」：reason"
 [[nodiscard]] QString cannotSendJob(const QString& queue, const QString& reason);

@@ -90,7 +90,9 @@ class WindowFixture : public ::testing::Test {
         return {[] { return QDateTime::currentDateTime(); },
                 QLocale::c(),
                 {[](const QString& message) { application().reportError(message); },
-                 [] { return false; }}};
+                 [](QWidget*) {
+                     return shell::PrintSystemCheck{shell::PrintSystemState::NoPrinter, {}};
+                 }}};
     }
 
     QTemporaryDir scratch_;

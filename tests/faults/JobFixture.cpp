@@ -64,9 +64,13 @@ app::TfmBingo& JobFixture::window() {
                                            &cards::RandomSource::fromClock);
         window_ = std::make_unique<app::TfmBingo>(*session_, reportError);
         qr1_ = std::make_unique<report::Tqr1>(
-            session_->table(), report::ReportContext{[] { return QDateTime::currentDateTime(); },
-                                                     QLocale::system(),
-                                                     {reportError, [] { return false; }}});
+            session_->table(),
+            report::ReportContext{
+                [] { return QDateTime::currentDateTime(); },
+                QLocale::system(),
+                {reportError, [](QWidget*) {
+                     return shell::PrintSystemCheck{shell::PrintSystemState::NoPrinter, {}};
+                 }}});
         window_->setReport(qr1_.get());
         window_->show();
     }

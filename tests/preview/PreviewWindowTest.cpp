@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
 #include <QPrinter>
@@ -61,7 +62,10 @@ class PreviewWindowTest : public ::testing::Test {
                     errors.push_back(message);
                     shownOverADialog = shownOverADialog || QApplication::activeModalWidget();
                 },
-                [this] { return printerInstalled; }};
+                [this](QWidget*) {
+                    ++printSystemAsked;
+                    return printSystem;
+                }};
     }
 
     PageView& view() { return window->view(); }
@@ -81,7 +85,8 @@ class PreviewWindowTest : public ::testing::Test {
     QPointer<PreviewTestPages> pages;
     std::vector<QString> errors; // what went to the error path
     bool shownOverADialog = false;
-    bool printerInstalled = true;
+    shell::PrintSystemCheck printSystem{shell::PrintSystemState::Ready, {}};
+    int printSystemAsked = 0;
 };
 
 TEST_F(PreviewWindowTest, OpensMaximisedAtRealSizeOnTheFirstPage) {
@@ -249,17 +254,64 @@ TEST_F(PreviewWindowTest, PrintAndPrinterSetUpWaitForTheWholeLayout) {
     EXPECT_EQ(status("progressStatus"), "排版完成 100 %");
 }
 
-TEST_F(PreviewWindowTest, WithoutAPrinterPrintSaysSoAndDoesNothing) {
-    printerInstalled = false;
+struct PrintSystemAnswer {
+    const char* name;
+    shell::PrintSystemCheck check;
+    QString error; // what the error box says; "" for nothing
+};
+
+void PrintTo(const PrintSystemAnswer& answer, std::ostream* os) {
+    *os << answer.name;
+}
+
+class PrintSystemTest : public PreviewWindowTest,
+                        public ::testing::WithParamInterface<PrintSystemAnswer> {};
+
+// A print to a printer asks the print system first; without an answer or a printer it says
+// which of the two it is and prints nothing, and the operator can still print to a file.
+TEST_P(PrintSystemTest, PrintingToAPrinterSaysWhyNotAndAFileStillWorks) {
+    printSystem = GetParam().check;
     PreviewTestPages& fake = open(4);
     QTest::keyClick(&view(), Qt::Key_PageDown);
     QTest::keyClick(&view(), Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(printSystemAsked, 1);
     EXPECT_EQ(fake.printCalls, 0);
-    EXPECT_EQ(window->statusBar()->currentMessage(), "沒有安裝印表機，無法列印。");
-    EXPECT_EQ(&window->pages(), &fake);
     EXPECT_EQ(view().currentPage(), 1);
-    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(errors, GetParam().error.isEmpty() ? std::vector<QString>{}
+                                                 : std::vector<QString>{GetParam().error});
+    if (GetParam().check.state != shell::PrintSystemState::NotAnswering)
+        return;
+
+    // Set-up offers a file instead of Qt's printer dialog, and the print goes there.
+    QTemporaryDir dir;
+    const QString file = dir.filePath("cards.pdf");
+    window->setFileChooser([&](QFileDialog::AcceptMode mode, const QString&) {
+        EXPECT_EQ(mode, QFileDialog::AcceptSave);
+        return file;
+    });
+    window->printerSetup();
+    EXPECT_EQ(window->statusBar()->currentMessage(), "將列印到檔案「cards.pdf」。");
+    window->print();
+    EXPECT_EQ(fake.printCalls, 1);
+    EXPECT_EQ(printSystemAsked, 2) << "printing to the file asked the print system again";
+    EXPECT_TRUE(QFileInfo(file).size() > 0);
+    EXPECT_EQ(window->statusBar()->currentMessage(), "已送往印表機。");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, PrintSystemTest,
+    ::testing::Values(
+        PrintSystemAnswer{
+            "NoPrinter",
+            {shell::PrintSystemState::NoPrinter, {}},
+            "沒有安裝印表機，無法送到印表機。要印出彩卷，可在「印表機設定」改為列印到 "
+            "PDF 檔案。"},
+        PrintSystemAnswer{"NotAnswering",
+                          {shell::PrintSystemState::NotAnswering, "列印系統「localhost」沒有回應"},
+                          "列印系統沒有回應，無法送到印表機：列印系統「localhost」沒有回應。"
+                          "要印出彩卷，可在「印表機設定」改為列印到 PDF 檔案。"},
+        PrintSystemAnswer{"WaitStopped", {shell::PrintSystemState::Cancelled, {}}, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PreviewWindowTest, NineThousandPagesRenderOnlyThePagesInView) {
     PreviewTestPages& fake = open(9999);

@@ -21,9 +21,9 @@ using test::PreviewTestPages;
 class PreviewZoomTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        window = new PreviewWindow(
-            std::make_unique<PreviewTestPages>(10),
-            {[](const QString&) { ADD_FAILURE() << "an error was shown"; }, [] { return false; }});
+        window =
+            new PreviewWindow(std::make_unique<PreviewTestPages>(10),
+                              {[](const QString&) { ADD_FAILURE() << "an error was shown"; }, {}});
         QObject::connect(window, &PreviewWindow::closed, window, &QObject::deleteLater);
         window->show();
         window->activateWindow();

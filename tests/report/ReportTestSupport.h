@@ -32,7 +32,9 @@ inline ReportContext fixedContext(std::vector<QString>* errors = nullptr) {
                  if (errors)
                      errors->push_back(message);
              },
-             [] { return false; }}};
+             [](QWidget*) {
+                 return shell::PrintSystemCheck{shell::PrintSystemState::NoPrinter, {}};
+             }}};
 }
 
 /// Records held in memory, with the card table's fields "S0" ... "S25"; counts the readings
