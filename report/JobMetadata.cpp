@@ -83,7 +83,8 @@ std::optional<cards::JobStamp> readJobStamp(const std::filesystem::path& pdfPath
                      Qt::Uninitialized);
     qsizetype got = 0;
     while (got < bytes.size()) {
-        const ssize_t n = ::pread(fd, bytes.data() + got, static_cast<std::size_t>(bytes.size() - got), got);
+        const ssize_t n =
+            ::pread(fd, bytes.data() + got, static_cast<std::size_t>(bytes.size() - got), got);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)

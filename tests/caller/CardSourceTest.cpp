@@ -10,14 +10,14 @@
 #include "support/TestFiles.h"
 
 #include <QPainter>
-#include <QScopeGuard>
 #include <QPdfDocument>
 #include <QPdfWriter>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <set>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -323,7 +323,8 @@ TEST_F(CardSourceTest, APdfWithoutAStampOrNotAPdfHasNone) {
     EXPECT_EQ(report::readJobStamp(bytesOf(notes)), std::nullopt);
     QByteArray broken = report::jobXmpMetadata({1, 75, 1, 2});
     broken.replace("sheets=1", "sheets=many");
-    EXPECT_EQ(report::readJobStamp(bytesOf(writePdf(broken, QStringLiteral("broken.pdf")))), std::nullopt);
+    EXPECT_EQ(report::readJobStamp(bytesOf(writePdf(broken, QStringLiteral("broken.pdf")))),
+              std::nullopt);
     EXPECT_THROW((void)report::readJobStamp(bytesOf(dir_.filePath(QStringLiteral("absent.pdf")))),
                  std::runtime_error);
 }

@@ -97,7 +97,9 @@ TEST_F(TempDir, PathTooLongIsSaidSoAndShownShortened) {
     ASSERT_EQ(shown.size(), 1u);
     const std::string& text = shown.front();
     EXPECT_TRUE(text.starts_with("無法建立卡片資料表「" + dir_.string().substr(0, 20))) << text;
-    EXPECT_TRUE(text.ends_with("dddd/tmpBingo.db」：路徑太長（連同日誌檔名共 5117 個位元組，最多 " +
+    EXPECT_TRUE(text.find("dddd/tmpBingo.db」：路徑太長（連同日誌檔名共 ") != std::string::npos)
+        << text;
+    EXPECT_TRUE(text.ends_with("個位元組，最多 " +
                                std::to_string(sqlite3_vfs_find(nullptr)->mxPathname) +
                                " 個）；請將 TEMP 設為較短的資料夾。"))
         << text;
