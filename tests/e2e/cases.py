@@ -3,9 +3,11 @@
 private CUPS queue. Run one case: cases.py --state FILE --bingo EXE --work DIR CASE."""
 
 import os
+import pathlib
 import re
 import shutil
 import signal
+import socket
 import sys
 import time
 
@@ -606,6 +608,65 @@ def case_print_spoiled(exe, state, work):
         time.sleep(1.0)
         check_no_new_job(state, before, "the failed print")
 
+class SilentPrintServer:
+    """A print server on 127.0.0.1 that takes connections (the kernel accepts them from its
+    backlog) and never says a word; closed when the case leaves it."""
+
+    def __enter__(self):
+        self.sock = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+        self.sock.bind(("127.0.0.1", 0))
+        self.sock.listen(16)
+        self.address = "127.0.0.1:%d" % self.sock.getsockname()[1]
+        return self
+
+    def __exit__(self, *exc):
+        self.sock.close()
+
+
+def case_print_server_silent(exe, state, work):
+    """A print server that takes the connection and never answers: Ctrl+P shows a window that
+    waits for it, Esc there stops the wait at once, and a second Ctrl+P gives up within seconds
+    with one error box; the program keeps running and answering."""
+    with SilentPrintServer() as server:
+        bingo = Bingo(exe, state, work)
+        bingo.env["CUPS_SERVER"] = server.address
+        with bingo:
+            bingo.type_job(sheets=1)
+            preview = bingo.print_job()
+            bingo.wait_idle()
+            bingo.display.focus(preview)
+            bingo.display.key("ctrl+p")
+            waiting = wait_until(lambda: dialogs(bingo, preview), 5,
+                                 "the window that waits for the print system", interval=0.05,
+                                 abort=bingo.ended)[0]
+            stopped = time.monotonic()
+            bingo.display.focus(waiting)
+            bingo.display.key("Escape")
+            bingo.display.wait_gone(waiting, timeout=5)
+            took = time.monotonic() - stopped
+            check(took < 2.0, f"the wait took {took:.1f} s to stop after Esc")
+            time.sleep(0.5)
+            check(not dialogs(bingo, preview), "a window is left after the wait was stopped")
+
+            asked = time.monotonic()
+            bingo.display.focus(preview)
+            bingo.display.key("ctrl+p")
+            waiting = wait_until(lambda: dialogs(bingo, preview), 5,
+                                 "the window that waits for the print system", interval=0.05,
+                                 abort=bingo.ended)[0]
+            bingo.display.wait_gone(waiting, timeout=15)
+            box = bingo.new_window({bingo.main, preview}, 5, "the error box")
+            took = time.monotonic() - asked
+            log(f"the silent print server was given up on after {took:.1f} s")
+            check(took < 12.0, f"the print system was waited on for {took:.1f} s")
+            time.sleep(0.5)
+            check(len(dialogs(bingo, preview)) == 1, "more than one box after the print system was given up on")
+            bingo.display.focus(box)
+            bingo.display.key("Return")
+            bingo.display.wait_gone(box)
+            check(bingo.alive(), "the program ended")
+
+
 def with_locales(bingo, state, **variables):
     """Sets the locale variables (LANG, LC_TIME, ...) and drops the harness's LC_ALL. The
     locales are compiled once into the environment's own folder (LOCPATH), so they exist as on
@@ -852,6 +913,19 @@ def case_caller_large(exe, state, work):
         check(pages == [2, 1668, 3335, 5002, 6668, 8335], f"0007's cards are on the pages {pages}")
         check(all(not c["winning"] and len(c["missing"]) == 5 for c in checked["cards"]),
               f"before any call the cards are judged {checked['cards']}")
+
+
+def case_caller_pdf_name_not_utf8(exe, state, work):
+    """A saved PDF whose name is not UTF-8 (Big5 bytes, as an old USB stick may carry) opens in
+    the caller all the same, and its cards are checked."""
+    with Bingo(exe, state, work) as bingo:
+        saved = work / "job.pdf"
+        save_job(bingo, saved, sheets=1)
+    odd = pathlib.Path(os.fsdecode(os.fsencode(str(work)) + b"/\xb1\xf6\xaaG-\xff.pdf"))
+    os.replace(saved, odd)
+    with Caller(caller_exe(state), state, work, args=[odd]) as caller:
+        checked = caller.check_serial("6")
+        check([c["serial"] for c in checked["cards"]] == [6], f"serial 6 names {checked['cards']}")
 
 
 CASES = {name[5:]: f for name, f in globals().items() if name.startswith("case_")}
