@@ -27,7 +27,9 @@
 #include <QTranslator>
 #include <cerrno>
 #include <cstring>
+#include <cups/ipp.h>
 #include <gtest/gtest.h>
+#include <new>
 #include <sqlite3.h>
 #include <system_error>
 
@@ -347,6 +349,20 @@ std::vector<Entry> catalogue() {
         {"shell::fileNotWritable", shellmsg::fileNotWritable(EACCES), {}},
         {"shell::diskFull", shellmsg::diskFull(), {}},
         {"shell::unexpectedError", shellmsg::unexpectedError(), {}},
+        {"shell::printSystemSilent",
+         shellmsg::printSystemSilent("localhost:631", 5),
+         {"localhost:631"}},
+        {"shell::printSystemNotAnswering",
+         shellmsg::printSystemNotAnswering(reason),
+         {reason, "PDF"}},
+        {"shell::noPrinterInstalled", shellmsg::noPrinterInstalled(), {"PDF"}},
+        {"shell::askingPrintSystem", shellmsg::askingPrintSystem(), {}},
+        {"shell::stopWaiting", shellmsg::stopWaiting(), {}},
+        {"shell::failureOf(bad_alloc)", shellmsg::failureOf(std::bad_alloc()), {"std::bad_alloc"}},
+        {"preview::notARegularFile", preview::notARegularFile(), {"PDF"}},
+        {"preview::tooLargeForAPdf", preview::tooLargeForAPdf(8LL << 30, 1LL << 30), {"MB", "PDF"}},
+        {"report::notARegularFile", report::notARegularFile(), {}},
+        {"store::pathTooLong", fromStd(store::pathTooLong(4084, 512)), {"TEMP"}},
         {"app::buttonPictureUnreadable",
          messages::buttonPictureUnreadable(":/glyphs/print.xpm"),
          {":/glyphs/print.xpm"}},
@@ -361,6 +377,14 @@ std::vector<Entry> catalogue() {
                            SQLITE_NOMEM, SQLITE_READONLY, SQLITE_PERM, SQLITE_TOOBIG, SQLITE_IOERR,
                            SQLITE_IOERR_WRITE, SQLITE_CANTOPEN})
         all.push_back({"store::sqliteReason", fromStd(store::sqliteReason(code, 0, "x y z")), {}});
+    // The print system's refusals: its English text only ever follows as a detail.
+    for (const int status :
+         {IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS, IPP_STATUS_ERROR_NOT_FOUND,
+          IPP_STATUS_ERROR_FORBIDDEN, IPP_STATUS_ERROR_DOCUMENT_FORMAT_NOT_SUPPORTED,
+          IPP_STATUS_ERROR_SERVICE_UNAVAILABLE, IPP_STATUS_ERROR_INTERNAL})
+        all.push_back({"shell::printSystemReason",
+                       shellmsg::printSystemReason(status, "Destination x is not accepting jobs."),
+                       {"Destination x is not accepting jobs"}});
     appendCallerEntries(all);
     return all;
 }
@@ -379,6 +403,15 @@ TEST(MessageCatalogue, EveryEntryIsChineseWithFullWidthPunctuation) {
         EXPECT_FALSE(rest.contains(english)) << rest.toStdString();
         EXPECT_FALSE(rest.contains(halfWidth)) << rest.toStdString();
     }
+}
+
+TEST(MessageCatalogue, ThePrintSystemsOwnTextIsADetailWithoutItsFullStop) {
+    EXPECT_EQ(shell::messages::printSystemReason(IPP_STATUS_ERROR_NOT_FOUND,
+                                                 "No such file or directory."),
+              QStringLiteral("列印系統找不到這個印表機（可能已被移除）（列印系統：No such file or "
+                             "directory）"));
+    EXPECT_EQ(shell::messages::printSystemReason(IPP_STATUS_ERROR_INTERNAL, ""),
+              QStringLiteral("列印系統回報錯誤"));
 }
 
 TEST(MessageCatalogue, MissingFieldKeepsTheComponentAndTheFieldName) {
