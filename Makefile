@@ -44,6 +44,7 @@ bench: deps-test build-release
 	QT_QPA_PLATFORM=offscreen ./build/release/bench/bingo_report_bench
 	QT_QPA_PLATFORM=offscreen ./build/release/bench/bingo_print_bench
 	QT_QPA_PLATFORM=offscreen ./build/release/bench/bingo_caller_bench
+	QT_QPA_PLATFORM=offscreen ./build/release/bench/bingo_hostile_bench
 
 # The Debian package build/release/bingo_<version>_<arch>.deb.
 package: deps-build
