@@ -33,7 +33,9 @@ void ReportOutput::savePdf(const QString& path) const {
     {
         QPdfWriter writer(&file);
         writer.setTitle(layout.title);
-        if (!xmp_.isEmpty())
+        // Only a layout that went through holds the whole job (and passed its check): a PDF
+        // of pages cut short must not claim to rebuild it.
+        if (!xmp_.isEmpty() && pages_.isComplete())
             writer.setDocumentXmpMetadata(xmp_);
         writer.setResolution(PdfResolution);
         writer.setPageLayout(QPageLayout(layout.pageSize(), layout.orientation, QMarginsF()));

@@ -19,7 +19,7 @@ class ReportOutput {
     /// pages must outlive this object.
     explicit ReportOutput(const ReportPages& pages) : pages_(pages) {}
 
-    /// XMP metadata written into every saved PDF (empty: Qt's own).
+    /// XMP metadata written into every saved PDF of a complete layout (empty: Qt's own).
     void setPdfMetadata(QByteArray xmp) { xmp_ = std::move(xmp); }
 
     /// Writes the pages laid out so far as an A4 PDF at 1200 dpi titled after the report;

@@ -1,5 +1,6 @@
 #include "ReportTestSupport.h"
 #include "preview/PreviewWindow.h"
+#include "report/JobMetadata.h"
 #include "report/ReportMessages.h"
 #include "report/ReportOutput.h"
 #include "report/ReportPages.h"
@@ -10,6 +11,7 @@
 #include "store/JobRunner.h"
 #include "store/Sqlite.h"
 
+#include <QFile>
 #include <QPdfDocument>
 #include <QPdfSelection>
 #include <QPrinter>
@@ -362,6 +364,24 @@ INSTANTIATE_TEST_SUITE_P(
                       TableChange{"CardAdded", "INSERT INTO tmpBingo SELECT * FROM tmpBingo "
                                                "WHERE rowid = 1"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A table changed before the preview's layout ends fails that layout; whatever of it is saved
+// does not claim to be the job, so the caller never checks claims against cards nobody holds.
+TEST_F(CardReportTest, ALayoutOfAChangedTableFailsAndItsPdfClaimsNoJob) {
+    cards::RandomSource random(7);
+    cards::NoProgress progress;
+    report.setJob(store::JobRunner(table).run(random, progress, 50, 2));
+    store::detail::Database(table.filePath(), SQLITE_OPEN_READWRITE, "")
+        .exec("UPDATE tmpBingo SET S1 = S2, S2 = S1 WHERE rowid = 3");
+    const auto pages = report.createPages();
+    EXPECT_THROW(pages->layOutAll(), std::runtime_error);
+    EXPECT_EQ(pages->failure(), messages::tableNoLongerHoldsJob());
+    const QString saved = dir.filePath("saved.pdf");
+    ReportOutput output(*pages);
+    output.setPdfMetadata(jobXmpMetadata({7, 50, 2, 1}));
+    output.savePdf(saved);
+    EXPECT_EQ(readJobStamp(QFile::encodeName(saved).toStdString()), std::nullopt);
+}
 
 TEST_F(CardReportTest, TheJobStillInTheTablePrintsWithTheTimeOfPrinting) {
     cards::RandomSource random(7);
