@@ -57,11 +57,13 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<bingo::caller::CallerWindow> window;
     try {
-        window = std::make_unique<bingo::caller::CallerWindow>(
-            std::make_unique<bingo::caller::GameSession>(
-                std::move(cards), bingo::store::recordDirectory(environment),
-                bingo::caller::GameSession::systemPicker()),
-            scratch, title);
+        auto session = std::make_unique<bingo::caller::GameSession>(
+            std::move(cards), bingo::store::recordDirectory(environment),
+            bingo::caller::GameSession::systemPicker(), bingo::caller::GameRecord::systemClock());
+        // An unfinished game of these cards goes on where it stopped.
+        const bingo::caller::GameSession::Resumption opening = session->resumeUnfinished();
+        window = std::make_unique<bingo::caller::CallerWindow>(std::move(session), scratch, title,
+                                                               opening);
     } catch (const std::exception& error) {
         return showFatal(title, QString::fromUtf8(error.what()));
     }

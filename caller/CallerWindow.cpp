@@ -35,7 +35,8 @@ constexpr Pattern Patterns[] = {Pattern::OneLine, Pattern::TwoLines, Pattern::Fu
 } // namespace
 
 CallerWindow::CallerWindow(std::unique_ptr<GameSession> session,
-                           std::filesystem::path scratchDirectory, QString title, QWidget* parent)
+                           std::filesystem::path scratchDirectory, QString title,
+                           const GameSession::Resumption& opening, QWidget* parent)
     : QMainWindow(parent), session_(std::move(session)), title_(std::move(title)),
       layout_(report::loadCardSheetLayout()),
       painter_(std::make_unique<report::BandPainter>(layout_)) {
@@ -55,10 +56,9 @@ CallerWindow::CallerWindow(std::unique_ptr<GameSession> session,
     createWidgets();
     createActions();
 
-    const GameSession::Resumption resumption = session_->resumeUnfinished();
     refresh();
-    if (!resumption.message.isEmpty())
-        say(resumption.message, !resumption.resumed);
+    if (!opening.message.isEmpty())
+        say(opening.message, !opening.resumed);
     else
         say(messages::newGameReady(session_->game().cardCount(), session_->game().range()));
 
@@ -385,14 +385,22 @@ void CallerWindow::escape() {
 void CallerWindow::patternChosen(int index) {
     if (index < 0 || index >= static_cast<int>(std::size(Patterns)) || session_->isStarted())
         return;
-    session_->setPattern(Patterns[index]);
+    try {
+        session_->setPattern(Patterns[index]);
+    } catch (const std::exception& error) {
+        fail(QString::fromUtf8(error.what()));
+    }
     refresh();
 }
 
 void CallerWindow::rangeChosen(int range) {
     if (session_->isStarted() || range < session_->smallestRange())
         return;
-    session_->setRange(range);
+    try {
+        session_->setRange(range);
+    } catch (const std::exception& error) {
+        fail(QString::fromUtf8(error.what()));
+    }
     refresh();
 }
 

@@ -35,8 +35,11 @@ class CallerWindow : public QMainWindow {
     using Confirm = std::function<bool(const QString& question)>;
 
     /// scratchDirectory: where the table is watched, for a game on the table (empty: none).
+    /// opening: what resuming the session did (GameSession::resumeUnfinished(), which the
+    /// program runs before the window exists); the window opens saying so.
     CallerWindow(std::unique_ptr<GameSession> session, std::filesystem::path scratchDirectory,
-                 QString title, QWidget* parent = nullptr);
+                 QString title, const GameSession::Resumption& opening = {},
+                 QWidget* parent = nullptr);
     ~CallerWindow() override;
     Q_DISABLE_COPY_MOVE(CallerWindow)
 

@@ -31,9 +31,8 @@ namespace {
 }
 
 /// {"event": name, "at": now, ...fields}: the event and its time first, for people reading it.
-QByteArray eventLine(const char* name, const QJsonObject& fields) {
-    QByteArray line = "{\"event\":\"" + QByteArray(name) + "\",\"at\":\"" +
-                      GameRecord::timestamp().toUtf8() + "\"";
+QByteArray eventLine(const char* name, const QString& at, const QJsonObject& fields) {
+    QByteArray line = "{\"event\":\"" + QByteArray(name) + "\",\"at\":\"" + at.toUtf8() + "\"";
     const QByteArray rest = QJsonDocument(fields).toJson(QJsonDocument::Compact);
     if (rest.size() > 2)
         line += "," + rest.mid(1, rest.size() - 2);
@@ -180,14 +179,19 @@ std::optional<RecordedGame> headOf(const std::filesystem::path& file) {
 
 } // namespace
 
-GameRecord::GameRecord(std::filesystem::path directory) : directory_(std::move(directory)) {}
+GameRecord::GameRecord(std::filesystem::path directory, Clock clock)
+    : directory_(std::move(directory)), clock_(std::move(clock)) {}
+
+GameRecord::Clock GameRecord::systemClock() {
+    return [] { return QDateTime::currentDateTime(); };
+}
 
 GameRecord::~GameRecord() {
     close();
 }
 
-QString GameRecord::timestamp() {
-    const QDateTime now = QDateTime::currentDateTime();
+QString GameRecord::timestamp() const {
+    const QDateTime now = clock_();
     const int offset = now.offsetFromUtc();
     const int minutes = std::abs(offset) / 60;
     return now.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")) +
@@ -288,8 +292,7 @@ void GameRecord::start(const GameStart& start) {
         throw RecordError(messages::cannotCreateRecordDirectory(
                               directory_, messages::recordSystemReason(error.value()))
                               .toStdString());
-    const QString stem =
-        QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
+    const QString stem = clock_().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
     std::filesystem::path file;
     int fd = -1;
     for (int attempt = 0; fd < 0; ++attempt) {
@@ -312,7 +315,7 @@ void GameRecord::start(const GameStart& start) {
                        {"pattern", QString::fromUtf8(patternName(start.pattern).data())},
                        {"job", start.job}};
     try {
-        append(eventLine("start", fields));
+        append(eventLine("start", timestamp(), fields));
     } catch (...) {
         close();
         ::unlink(file.c_str());
@@ -390,11 +393,11 @@ void GameRecord::append(const QByteArray& line) {
 }
 
 void GameRecord::appendCall(int number, int count) {
-    append(eventLine("call", {{"number", number}, {"count", count}}));
+    append(eventLine("call", timestamp(), {{"number", number}, {"count", count}}));
 }
 
 void GameRecord::appendUndo(int number) {
-    append(eventLine("undo", {{"number", number}}));
+    append(eventLine("undo", timestamp(), {{"number", number}}));
 }
 
 void GameRecord::appendCheck(const QString& serial, const std::vector<Verdict>& verdicts,
@@ -416,11 +419,12 @@ void GameRecord::appendCheck(const QString& serial, const std::vector<Verdict>& 
                                 {"at_call", v.atCall ? QJsonValue(*v.atCall) : QJsonValue()},
                                 {"missing", missing}});
     }
-    append(eventLine("check", {{"serial", serial}, {"calls", game.callCount()}, {"cards", list}}));
+    append(eventLine("check", timestamp(),
+                     {{"serial", serial}, {"calls", game.callCount()}, {"cards", list}}));
 }
 
 void GameRecord::appendEnd() {
-    append(eventLine("end", {}));
+    append(eventLine("end", timestamp(), {}));
     close();
 }
 

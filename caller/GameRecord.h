@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QString>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -52,8 +53,12 @@ struct GameStart {
 /// A failed append leaves the file as it was before it.
 class GameRecord {
   public:
+    /// Where the record reads the time of its events and the names of its files.
+    using Clock = std::function<QDateTime()>;
+    [[nodiscard]] static Clock systemClock();
+
     /// directory: where the games' files are; created when the first game starts.
-    explicit GameRecord(std::filesystem::path directory);
+    explicit GameRecord(std::filesystem::path directory, Clock clock = systemClock());
     ~GameRecord();
     GameRecord(const GameRecord&) = delete;
     GameRecord& operator=(const GameRecord&) = delete;
@@ -88,13 +93,14 @@ class GameRecord {
     void appendEnd();
     void close() noexcept;
 
-    /// The local time with its offset, ISO 8601: "2026-12-11T17:40:03.120+08:00".
-    [[nodiscard]] static QString timestamp();
+    /// The clock's time with its offset, ISO 8601: "2026-12-11T17:40:03.120+08:00".
+    [[nodiscard]] QString timestamp() const;
 
   private:
     void append(const QByteArray& json);
 
     std::filesystem::path directory_;
+    Clock clock_;
     std::filesystem::path file_;
     int fd_ = -1;
 };

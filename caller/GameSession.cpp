@@ -12,8 +12,10 @@ GameSession::BallPicker GameSession::systemPicker() {
     return [](std::uint32_t bound) { return QRandomGenerator::system()->bounded(bound); };
 }
 
-GameSession::GameSession(CardSet cards, std::filesystem::path recordDirectory, BallPicker pickBall)
-    : set_(std::move(cards)), record_(std::move(recordDirectory)), pickBall_(std::move(pickBall)) {
+GameSession::GameSession(CardSet cards, std::filesystem::path recordDirectory, BallPicker pickBall,
+                         GameRecord::Clock clock)
+    : set_(std::move(cards)), record_(std::move(recordDirectory), std::move(clock)),
+      pickBall_(std::move(pickBall)) {
     for (const cards::Card& card : set_.cards)
         smallestRange_ =
             std::max(smallestRange_, *std::max_element(card.numbers.begin(), card.numbers.end()));

@@ -30,9 +30,11 @@ class GameSession {
     /// The system's random source, as the program draws balls.
     [[nodiscard]] static BallPicker systemPicker();
 
-    /// pickBall chooses among the numbers not yet called on every draw().
+    /// pickBall chooses among the numbers not yet called on every draw(); clock dates the
+    /// record's events and names its files.
     GameSession(CardSet cards, std::filesystem::path recordDirectory,
-                BallPicker pickBall = systemPicker());
+                BallPicker pickBall = systemPicker(),
+                GameRecord::Clock clock = GameRecord::systemClock());
 
     /// What resumeUnfinished() did, for the operator.
     struct Resumption {

@@ -61,11 +61,11 @@ void BandFiller::fill(const RecordCursor* record, std::vector<QString>& texts) c
 }
 
 // The engine's own date and time text, to the second. Reading the local time costs a look at
-// the time zone file, so it is read at most five times a second.
+// the time zone file, so the clock is read at most five times a second.
 const QString& BandFiller::systemDateTime() const {
     const auto now = std::chrono::steady_clock::now();
     if (systemText_.isEmpty() || now - systemTextAt_ >= std::chrono::milliseconds(200)) {
-        systemText_ = system_.toString(QDateTime::currentDateTime(), QLocale::ShortFormat);
+        systemText_ = system_.toString(clock_(), QLocale::ShortFormat);
         systemTextAt_ = now;
     }
     return systemText_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "report/Clock.h"
 #include "report/PageFlow.h"
 #include "report/Records.h"
 #include "report/ReportLayout.h"
@@ -33,6 +34,10 @@ class BandFiller {
     /// band of an empty data set. Throws what a handler throws.
     void fill(const RecordCursor* record, std::vector<QString>& texts) const;
 
+    /// Where a system-data component reads the date and time it shows before its handler runs
+    /// (the system clock unless set).
+    void setClock(Clock clock) { clock_ = std::move(clock); }
+
   private:
     const QString& systemDateTime() const;
 
@@ -43,6 +48,7 @@ class BandFiller {
         PrintHandler handler;
     };
     std::vector<Source> sources_;
+    Clock clock_ = [] { return QDateTime::currentDateTime(); };
     QLocale system_ = QLocale::system();
     mutable QString systemText_;
     mutable std::chrono::steady_clock::time_point systemTextAt_;

@@ -32,10 +32,8 @@ QByteArray escaped(const QString& text) {
 
 } // namespace
 
-QByteArray jobXmpMetadata(const cards::JobStamp& stamp) {
-    const QString now = QDateTime::currentDateTime()
-                            .toOffsetFromUtc(QDateTime::currentDateTime().offsetFromUtc())
-                            .toString(Qt::ISODate);
+QByteArray jobXmpMetadata(const cards::JobStamp& stamp, const QDateTime& madeAt) {
+    const QString now = madeAt.toOffsetFromUtc(madeAt.offsetFromUtc()).toString(Qt::ISODate);
     QByteArray xmp;
     xmp += "<?xpacket begin=\"\xEF\xBB\xBF\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>\n"
            "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\">\n"

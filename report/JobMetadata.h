@@ -3,6 +3,7 @@
 #include "cards/JobStamp.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 #include <filesystem>
 #include <optional>
@@ -11,8 +12,8 @@ namespace bingo::report {
 
 /// A complete XMP packet for QPdfWriter::setDocumentXmpMetadata(): the usual document
 /// description (dc:title "Bingo", creator tool, dates) and the job's stamp, which rebuilds
-/// exactly the cards on the pages, in a namespace of the program's own.
-[[nodiscard]] QByteArray jobXmpMetadata(const cards::JobStamp& stamp);
+/// exactly the cards on the pages, in a namespace of the program's own. madeAt dates it.
+[[nodiscard]] QByteArray jobXmpMetadata(const cards::JobStamp& stamp, const QDateTime& madeAt);
 
 /// The job stamp of a PDF this program saved: found in its uncompressed XMP metadata, within
 /// the first megabyte of the file (no more is read, whatever its size). nullopt for a file

@@ -39,8 +39,16 @@ ReportPages::ReportPages(std::shared_ptr<const ReportLayout> layout, const Recor
 
 ReportPages::~ReportPages() = default;
 
+void ReportPages::setClock(Clock clock) {
+    clock_ = clock;
+    filler_->setClock(std::move(clock));
+}
+
 std::unique_ptr<ReportPages> ReportPages::anew(QPageLayout::Orientation orientation) const {
-    return std::make_unique<ReportPages>(layout_, records_, handlers_, orientation);
+    auto pages = std::make_unique<ReportPages>(layout_, records_, handlers_, orientation);
+    if (clock_)
+        pages->setClock(clock_);
+    return pages;
 }
 
 void ReportPages::start() {

@@ -56,7 +56,10 @@ class ReportPages final : public QObject {
 
     [[nodiscard]] const ReportLayout& layout() const { return *layout_; }
     [[nodiscard]] std::shared_ptr<const ReportLayout> sharedLayout() const { return layout_; }
-    /// A report over the same records and handlers, not laid out yet, on paper lying as
+    /// Where the layout reads the date and time of its system-data components (the system
+    /// clock unless set); before start().
+    void setClock(Clock clock);
+    /// A report over the same records, handlers and clock, not laid out yet, on paper lying as
     /// orientation says: what a print lays out anew.
     [[nodiscard]] std::unique_ptr<ReportPages> anew(QPageLayout::Orientation orientation) const;
 
@@ -108,6 +111,7 @@ class ReportPages final : public QObject {
     PrintHandlers handlers_;
     QPageLayout::Orientation orientation_;
     PageGeometry geometry_;
+    Clock clock_;
     std::unique_ptr<BandFiller> filler_;
     std::unique_ptr<BandPainter> painter_; // the preview's
     std::vector<int> slotOf_;              // component -> its text slot in a kept band, or -1

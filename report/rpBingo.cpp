@@ -65,7 +65,7 @@ void Tqr1::setLocale(const QLocale& locale) {
 }
 
 void Tqr1::setJob(const std::optional<cards::JobStamp>& job) {
-    pdfMetadata_ = job ? jobXmpMetadata(*job) : QByteArray();
+    pdfMetadata_ = job ? jobXmpMetadata(*job, clock_()) : QByteArray();
     records_.expectJob(job);
 }
 
@@ -75,7 +75,9 @@ std::unique_ptr<ReportPages> Tqr1::createPages() {
                     [this](QString& value) { QRDBText26Print(nullptr, value); });
     handlers.insert(QStringLiteral("QRSysData1Print"),
                     [this](QString& value) { QRSysData1Print(nullptr, value); });
-    return std::make_unique<ReportPages>(layout_, records_, std::move(handlers));
+    auto pages = std::make_unique<ReportPages>(layout_, records_, std::move(handlers));
+    pages->setClock([this] { return clock_(); });
+    return pages;
 }
 
 void Tqr1::Preview() {
@@ -89,11 +91,11 @@ void Tqr1::Preview() {
     // Top-level, as the preview is a window of its own.
     auto window = std::make_unique<preview::PreviewWindow>(std::move(source), previewContext_);
     connect(window.get(), &preview::PreviewWindow::closed, this, &Tqr1::previewClosed);
-    // A loaded PDF replaces the report's pages, which are gone with it.
+    // A loaded PDF replaces the report's pages: they stop reading the table now, and go with
+    // the window's next turn of the event loop.
     connect(window.get(), &preview::PreviewWindow::pagesReplaced, this, [this] {
         if (pages_)
             pages_->cancel();
-        pages_ = nullptr;
     });
     pages_ = &pages;
     preview_ = std::move(window);
@@ -104,7 +106,6 @@ void Tqr1::Preview() {
 void Tqr1::previewClosed() {
     if (pages_)
         pages_->cancel();
-    pages_ = nullptr;
     // closed() comes from inside the window's own close handling: delete it once that is over.
     if (preview_)
         preview_.release()->deleteLater();

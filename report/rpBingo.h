@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QLocale>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -88,7 +89,7 @@ class Tqr1 : public QObject {
     preview::PreviewContext previewContext_;
     QByteArray pdfMetadata_;
     std::unique_ptr<preview::PreviewWindow> preview_;
-    ReportPages* pages_ = nullptr; // the open preview's, owned through it
+    QPointer<ReportPages> pages_; // the open preview's, owned through it; null once deleted
 };
 
 } // namespace bingo::report

@@ -15,6 +15,7 @@
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimeZone>
 #include <gtest/gtest.h>
 #include <set>
 #include <sys/stat.h>
@@ -23,6 +24,8 @@
 
 namespace bingo::caller {
 namespace {
+
+const QDateTime SavedAt(QDate(2026, 12, 12), QTime(19, 30), QTimeZone(8 * 3600));
 
 using test::fileBytes;
 using test::writeFile;
@@ -302,7 +305,7 @@ TEST(JobMetadata, TheStampGoesIntoAPdfAndComesBackOut) {
     {
         QPdfWriter writer(path);
         writer.setTitle(QStringLiteral("Bingo"));
-        writer.setDocumentXmpMetadata(report::jobXmpMetadata(stamp));
+        writer.setDocumentXmpMetadata(report::jobXmpMetadata(stamp, SavedAt));
         QPainter painter(&writer);
         painter.drawText(100, 100, QStringLiteral("page"));
     }
@@ -321,7 +324,7 @@ TEST_F(CardSourceTest, APdfWithoutAStampOrNotAPdfHasNone) {
     writeFile(notes.toStdString(), "These are my notes, not a PDF. <bingo:job>bingo-job/1 seed=1 "
                                    "range=75 sheets=1 digest=0000000000000000</bingo:job>");
     EXPECT_EQ(report::readJobStamp(bytesOf(notes)), std::nullopt);
-    QByteArray broken = report::jobXmpMetadata({1, 75, 1, 2});
+    QByteArray broken = report::jobXmpMetadata({1, 75, 1, 2}, SavedAt);
     broken.replace("sheets=1", "sheets=many");
     EXPECT_EQ(report::readJobStamp(bytesOf(writePdf(broken, QStringLiteral("broken.pdf")))),
               std::nullopt);
@@ -332,7 +335,7 @@ TEST_F(CardSourceTest, APdfWithoutAStampOrNotAPdfHasNone) {
 TEST_F(CardSourceTest, ASavedPdfRebuildsExactlyItsJobsCards) {
     cards::CardList printed;
     const cards::JobStamp stamp = runJob(printed, 20261211u, 60, 3);
-    const QString pdf = writePdf(report::jobXmpMetadata(stamp));
+    const QString pdf = writePdf(report::jobXmpMetadata(stamp, SavedAt));
     const CardSet set = loadPdfCards(bytesOf(pdf));
     ASSERT_EQ(set.cards.size(), 18u);
     for (std::size_t i = 0; i < set.cards.size(); ++i) {
@@ -367,7 +370,8 @@ TEST_F(CardSourceTest, APdfThatIsNotOursOrDoesNotRebuildIsRefused) {
     cards::CardList printed;
     cards::JobStamp stamp = runJob(printed, 5, 75, 2);
     stamp.digest ^= 1;
-    const QString edited = writePdf(report::jobXmpMetadata(stamp), QStringLiteral("edited.pdf"));
+    const QString edited =
+        writePdf(report::jobXmpMetadata(stamp, SavedAt), QStringLiteral("edited.pdf"));
     EXPECT_EQ(errorOfPdf(edited),
               edited.toStdString() +
                   " 記下的資料重建出來的彩卷與當初印的不符（檔案可能被改過），無法對獎。");
@@ -378,7 +382,7 @@ TEST_F(CardSourceTest, APdfThatIsNotOursOrDoesNotRebuildIsRefused) {
 TEST_F(CardSourceTest, APdfIsFoundByItsBytesAndReadOnlyAsFarAsTheStamp) {
     cards::CardList printed;
     const cards::JobStamp stamp = runJob(printed, 20261212u, 75, 2);
-    const QString saved = writePdf(report::jobXmpMetadata(stamp));
+    const QString saved = writePdf(report::jobXmpMetadata(stamp, SavedAt));
     const std::filesystem::path odd = bytesOf(dir_.path()) / "\xb1\xf6\xaaG-\xff.pdf";
     std::filesystem::rename(bytesOf(saved), odd);
     // QTemporaryDir cannot name it to remove it.

@@ -9,6 +9,7 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimeZone>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <numeric>
@@ -178,6 +179,15 @@ TEST_F(GameRecordTest, ALastLineCutShortIsDroppedOnResume) {
     EXPECT_EQ(fileBytes(file), sound);
     game->call(5);
     EXPECT_EQ(eventNames(file), (std::vector<std::string>{"start", "call", "call", "call"}));
+}
+
+TEST_F(GameRecordTest, TheSessionsClockDatesTheEventsAndNamesTheFile) {
+    const QDateTime at(QDate(2026, 12, 12), QTime(19, 30, 5, 120), QTimeZone(8 * 3600));
+    GameSession game(twoSheets(), games(), GameSession::systemPicker(), [&at] { return at; });
+    game.call(3);
+    EXPECT_EQ(game.recordFile().filename(), "game-20261212-193005-120-00.jsonl");
+    for (const QJsonObject& event : events(game.recordFile()))
+        EXPECT_EQ(event.value("at").toString(), "2026-12-12T19:30:05.120+08:00");
 }
 
 TEST_F(GameRecordTest, AWholeLastEventWithoutItsNewlineIsKept) {

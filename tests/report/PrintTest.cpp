@@ -18,11 +18,14 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimeZone>
 #include <gtest/gtest.h>
 #include <ostream>
 
 namespace bingo::report {
 namespace {
+
+const QDateTime SavedAt(QDate(2026, 12, 12), QTime(19, 30), QTimeZone(8 * 3600));
 
 const QDateTime laidOutAt(QDate(2026, 12, 11), QTime(9, 5));
 const QDateTime printedAt(QDate(2026, 12, 11), QTime(10, 30));
@@ -90,10 +93,12 @@ TEST_F(CardReportTest, BandsLaidOutInDifferentMinutesCarryDifferentStamps) {
     int reads = 0;
     report.setClock([&reads] { return laidOutAt.addSecs(60 * reads++); });
     const auto pages = laidOut();
-    EXPECT_EQ(reads, 6) << "the clock is read once for each card";
-    EXPECT_EQ(pages->bandText(0, "QRSysData1"), "2026/12/11-09:05");
-    EXPECT_EQ(pages->bandText(1, "QRSysData1"), "2026/12/11-09:06");
-    EXPECT_EQ(pages->bandText(5, "QRSysData1"), "2026/12/11-09:10");
+    // Once for each card's stamp, and once for the engine's own date text, which the stamp
+    // handler replaces (read at most five times a second).
+    EXPECT_EQ(reads, 7) << "the report's clock is its only clock";
+    EXPECT_EQ(pages->bandText(0, "QRSysData1"), "2026/12/11-09:06");
+    EXPECT_EQ(pages->bandText(1, "QRSysData1"), "2026/12/11-09:07");
+    EXPECT_EQ(pages->bandText(5, "QRSysData1"), "2026/12/11-09:11");
     EXPECT_EQ(pages->bandText(0, "QRDBText26"), "0001");
     EXPECT_EQ(pages->bandText(5, "QRDBText26"), "0006");
     EXPECT_EQ(pages->bandText(0, "QRDBText1"), "2");
@@ -378,7 +383,7 @@ TEST_F(CardReportTest, ALayoutOfAChangedTableFailsAndItsPdfClaimsNoJob) {
     EXPECT_EQ(pages->failure(), messages::tableNoLongerHoldsJob());
     const QString saved = dir.filePath("saved.pdf");
     ReportOutput output(*pages);
-    output.setPdfMetadata(jobXmpMetadata({7, 50, 2, 1}));
+    output.setPdfMetadata(jobXmpMetadata({7, 50, 2, 1}, SavedAt));
     output.savePdf(saved);
     EXPECT_EQ(readJobStamp(QFile::encodeName(saved).toStdString()), std::nullopt);
 }
