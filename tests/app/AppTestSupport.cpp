@@ -23,20 +23,4 @@ void failOnErrorBox(QMessageBox& box) {
     ADD_FAILURE() << "unexpected error box: " << box.text().toStdString();
 }
 
-ScopedEnv::ScopedEnv(const char* name, std::optional<QByteArray> value) : name_(name) {
-    if (qEnvironmentVariableIsSet(name))
-        saved_ = qgetenv(name);
-    if (value)
-        qputenv(name, *value);
-    else
-        qunsetenv(name);
-}
-
-ScopedEnv::~ScopedEnv() {
-    if (saved_)
-        qputenv(name_, *saved_);
-    else
-        qunsetenv(name_);
-}
-
 } // namespace bingo::app::test

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/Application.h"
+#include "support/ScopedEnv.h"
 
 #include <QByteArray>
 #include <QMessageBox>
@@ -53,17 +54,6 @@ class ErrorRecorder {
 /// The presenter used outside an ErrorRecorder: an error box there is a test failure.
 void failOnErrorBox(QMessageBox& box);
 
-/// Sets (or with nullopt unsets) an environment variable and restores it afterwards.
-class ScopedEnv {
-  public:
-    ScopedEnv(const char* name, std::optional<QByteArray> value);
-    ~ScopedEnv();
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-  private:
-    const char* name_;
-    std::optional<QByteArray> saved_;
-};
+using bingo::test::ScopedEnv;
 
 } // namespace bingo::app::test

@@ -1,6 +1,6 @@
 #include "store/ScratchDirectory.h"
 
-#include "AppTestSupport.h"
+#include "support/ScopedEnv.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -9,8 +9,10 @@
 #include <optional>
 #include <ostream>
 
-namespace bingo::app::test {
+namespace bingo::store {
 namespace {
+
+using test::ScopedEnv;
 
 struct EnvCase {
     const char* name;
@@ -66,4 +68,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
-} // namespace bingo::app::test
+} // namespace bingo::store
