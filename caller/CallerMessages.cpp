@@ -48,7 +48,7 @@ QString cannotReadRecord(const std::filesystem::path& file, const QString& reaso
 }
 
 QString cannotCreateRecordDirectory(const std::filesystem::path& directory, const QString& reason) {
-    return QStringLiteral("無法建立遊戲紀錄的目錄 %1：%2。").arg(pathText(directory), reason);
+    return QStringLiteral("無法建立遊戲紀錄的資料夾 %1：%2。").arg(pathText(directory), reason);
 }
 
 QString recordInUse(const std::filesystem::path& file) {
@@ -195,7 +195,7 @@ QString newGameStarted() {
 }
 
 QString tableHoldsAnotherJob(int cards) {
-    return QStringLiteral("彩卷資料表現在存的是另一批彩卷；這一局仍用開啟時讀到的 %1 張彩卷。")
+    return QStringLiteral("卡片資料表現在存的是另一批彩卷；這一局仍用開啟時讀到的 %1 張彩卷。")
         .arg(cards);
 }
 

@@ -11,7 +11,7 @@ std::string cardAt(std::size_t record, int serial) {
 } // namespace
 
 std::string cannotRead(const std::filesystem::path& file, const std::string& reason) {
-    return "無法讀取彩卷資料表 " + file.string() + "：" + reason;
+    return "無法讀取卡片資料表 " + file.string() + "：" + reason;
 }
 
 std::string fileMissing() {
@@ -27,11 +27,11 @@ std::string notARegularFile() {
 }
 
 std::string noTable(const std::string& table) {
-    return "檔案裡沒有 " + table + " 資料表，不是彩卷資料表。";
+    return "檔案裡沒有 " + table + " 資料表，不是卡片資料表。";
 }
 
 std::string missingField(const std::string& field) {
-    return "找不到欄位 " + field + "，不是彩卷資料表。";
+    return "找不到欄位 " + field + "，不是卡片資料表。";
 }
 
 std::string serialNotAnInteger(std::size_t record) {
@@ -55,7 +55,7 @@ std::string locked() {
 }
 
 std::string notADatabase() {
-    return "它不是資料庫檔案，不是彩卷資料表。";
+    return "它不是資料庫檔案，不是卡片資料表。";
 }
 
 std::string damaged() {

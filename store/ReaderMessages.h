@@ -7,7 +7,7 @@
 /// like the reader. Each function returns a whole sentence or a whole reason.
 namespace bingo::store::messages::reader {
 
-/// "無法讀取彩卷資料表 file：reason"
+/// "無法讀取卡片資料表 file：reason"
 [[nodiscard]] std::string cannotRead(const std::filesystem::path& file, const std::string& reason);
 
 // Reasons, the part after "：".

@@ -164,17 +164,17 @@ TEST_P(BadTableTest, IsRefusedWithAMessageAndLeftAsItWas) {
         writeFile(tableFile(), bad.bytes);
     const std::string before = fileBytes(tableFile());
     const std::string message = errorOf(dir());
-    EXPECT_EQ(message, "無法讀取彩卷資料表 " + tableFile().string() + "：" + bad.says);
+    EXPECT_EQ(message, "無法讀取卡片資料表 " + tableFile().string() + "：" + bad.says);
     EXPECT_EQ(fileBytes(tableFile()), before);
 }
 
 const BadTable BadTables[] = {
-    {"not_a_database", "", "These are my notes.\n", "它不是資料庫檔案，不是彩卷資料表。"},
-    {"empty_file", "", "", "檔案裡沒有 tmpBingo 資料表，不是彩卷資料表。"},
+    {"not_a_database", "", "These are my notes.\n", "它不是資料庫檔案，不是卡片資料表。"},
+    {"empty_file", "", "", "檔案裡沒有 tmpBingo 資料表，不是卡片資料表。"},
     {"other_table", "DROP TABLE tmpBingo; CREATE TABLE notes (text)", "",
-     "檔案裡沒有 tmpBingo 資料表，不是彩卷資料表。"},
+     "檔案裡沒有 tmpBingo 資料表，不是卡片資料表。"},
     {"missing_field", "ALTER TABLE tmpBingo DROP COLUMN S17", "",
-     "找不到欄位 S17，不是彩卷資料表。"},
+     "找不到欄位 S17，不是卡片資料表。"},
     {"empty_table", "DELETE FROM tmpBingo", "", "資料表是空的，沒有任何彩卷。"},
     {"text_number", "UPDATE tmpBingo SET S3 = 'seven' WHERE S0 = 2", "",
      "第 2 筆（序號 2）的欄位 S3 不是 1 到 99 的整數。"},
@@ -197,7 +197,7 @@ TEST_F(CardSourceTest, RepeatedNumberNamesTheNumber) {
 
 TEST_F(CardSourceTest, MissingOrLinkedOrLockedTablesAreRefused) {
     EXPECT_EQ(errorOf(dir()),
-              "無法讀取彩卷資料表 " + tableFile().string() +
+              "無法讀取卡片資料表 " + tableFile().string() +
                   "：檔案不存在。請先用「賓果彩卷列印」印一批彩卷，或開啟存下的 PDF。");
     EXPECT_TRUE(filesIn(dir()).empty()) << "reading created a file";
 
@@ -205,12 +205,12 @@ TEST_F(CardSourceTest, MissingOrLinkedOrLockedTablesAreRefused) {
     const std::filesystem::path other = dir() / "elsewhere";
     std::filesystem::create_directory(other);
     std::filesystem::create_symlink(tableFile(), other / "tmpBingo.db");
-    EXPECT_EQ(errorOf(other), "無法讀取彩卷資料表 " + (other / "tmpBingo.db").string() +
+    EXPECT_EQ(errorOf(other), "無法讀取卡片資料表 " + (other / "tmpBingo.db").string() +
                                   "：它是符號連結，為了安全不跟隨連結開啟。");
 
     store::detail::Database writer(tableFile(), SQLITE_OPEN_READWRITE, "");
     writer.exec("BEGIN EXCLUSIVE; DELETE FROM tmpBingo WHERE S0 = 1");
-    EXPECT_EQ(errorOf(dir()), "無法讀取彩卷資料表 " + tableFile().string() +
+    EXPECT_EQ(errorOf(dir()), "無法讀取卡片資料表 " + tableFile().string() +
                                   "：檔案正被另一個程式鎖住；請等它寫完再試一次。");
     writer.exec("ROLLBACK");
     EXPECT_EQ(loadTableCards(dir()).cards.size(), 6u);
@@ -238,7 +238,7 @@ TEST_F(CardSourceTest, ATableLeftMidJobIsRefusedAndNotRolledBack) {
     const std::string table = fileBytes(tableFile());
     const std::string hot = fileBytes(journal);
     EXPECT_EQ(errorOf(dir()),
-              "無法讀取彩卷資料表 " + tableFile().string() +
+              "無法讀取卡片資料表 " + tableFile().string() +
                   "：上一次寫入沒有完成（留下了未收回的日誌）；請用「賓果彩卷列印」重新印一次。");
     EXPECT_EQ(fileBytes(tableFile()), table);
     EXPECT_EQ(fileBytes(journal), hot);
