@@ -35,10 +35,6 @@ QString damageText(Damage damage) {
 
 } // namespace
 
-QString recordSystemReason(int error) {
-    return shell::messages::systemReason(error);
-}
-
 QString cannotWriteRecord(const std::filesystem::path& file, const QString& reason) {
     return QStringLiteral("無法寫入遊戲紀錄 %1：%2。").arg(pathText(file), reason);
 }

@@ -10,9 +10,6 @@ namespace bingo::caller::messages {
 
 // The game record.
 
-/// The reason for errno `error` when the record is written ("磁碟已滿"); an errno without a
-/// phrase of ours gets the system's own text.
-[[nodiscard]] QString recordSystemReason(int error);
 /// "無法寫入遊戲紀錄 file：reason。"
 [[nodiscard]] QString cannotWriteRecord(const std::filesystem::path& file, const QString& reason);
 /// "無法讀取遊戲紀錄 file：reason。"

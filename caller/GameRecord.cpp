@@ -2,6 +2,7 @@
 
 #include "caller/CallerMessages.h"
 #include "cards/Rules.h"
+#include "shell/ShellMessages.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -22,7 +23,7 @@ namespace {
 
 [[noreturn]] void failWrite(const std::filesystem::path& file, int error) {
     throw RecordError(
-        messages::cannotWriteRecord(file, messages::recordSystemReason(error)).toStdString());
+        messages::cannotWriteRecord(file, shell::messages::systemReason(error)).toStdString());
 }
 
 [[noreturn]] void damaged(const std::filesystem::path& file, qsizetype line,
@@ -92,11 +93,11 @@ FileDescriptor openForReading(const std::filesystem::path& file) {
     FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (fd.get() < 0)
         throw RecordError(
-            messages::cannotReadRecord(file, messages::recordSystemReason(errno)).toStdString());
+            messages::cannotReadRecord(file, shell::messages::systemReason(errno)).toStdString());
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0)
         throw RecordError(
-            messages::cannotReadRecord(file, messages::recordSystemReason(errno)).toStdString());
+            messages::cannotReadRecord(file, shell::messages::systemReason(errno)).toStdString());
     if (!S_ISREG(st.st_mode))
         throw RecordError(
             messages::cannotReadRecord(file, messages::notARegularRecordFile()).toStdString());
@@ -129,7 +130,7 @@ class LineReader {
                 continue;
             if (got < 0)
                 throw RecordError(
-                    messages::cannotReadRecord(file_, messages::recordSystemReason(errno))
+                    messages::cannotReadRecord(file_, shell::messages::systemReason(errno))
                         .toStdString());
             if (got == 0) {
                 line = std::exchange(buffer_, {});
@@ -290,7 +291,7 @@ void GameRecord::start(const GameStart& start) {
     std::filesystem::create_directories(directory_, error);
     if (error)
         throw RecordError(messages::cannotCreateRecordDirectory(
-                              directory_, messages::recordSystemReason(error.value()))
+                              directory_, shell::messages::systemReason(error.value()))
                               .toStdString());
     const QString stem = clock_().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
     std::filesystem::path file;

@@ -10,6 +10,7 @@
 #include "caller/GameTexts.h"
 #include "cards/CardMessages.h"
 #include "preview/PreviewMessages.h"
+#include "preview/PreviewTexts.h"
 #include "report/ReportMessages.h"
 #include "shell/ErrorBox.h"
 #include "shell/InterfaceFont.h"
@@ -140,14 +141,17 @@ void appendCallerEntries(std::vector<Entry>& all) {
         {"reader::unfinishedWrite", fromStd(reader::unfinishedWrite()), {}},
         {"reader::cannotOpen", fromStd(reader::cannotOpen()), {}},
     };
-    for (const Damage damage : {Damage::NotAnEvent, Damage::NotTheStart, Damage::AfterTheEnd,
-                                Damage::UnsoundCall, Damage::UndoNotLast, Damage::UnknownEvent})
+    for (const Damage damage :
+         {Damage::NotAnEvent, Damage::NotTheStart, Damage::AfterTheEnd, Damage::UnsoundCall,
+          Damage::UndoNotLast, Damage::UnknownEvent, Damage::TooLong})
         entries.push_back(
             {"caller::recordDamaged", messages::recordDamaged(file, 4, damage), {record}});
-    for (const int errorNumber :
-         {ENOSPC, EDQUOT, EACCES, EPERM, EROFS, ENOENT, ENOTDIR, ELOOP, EIO})
-        entries.push_back(
-            {"caller::recordSystemReason", messages::recordSystemReason(errorNumber), {}});
+
+    entries.push_back({"caller::tornLineCut", messages::tornLineCut(57), {}});
+    entries.push_back({"caller::notARegularRecordFile", messages::notARegularRecordFile(), {}});
+    entries.push_back({"caller::recordChangedWhileResuming",
+                       messages::recordChangedWhileResuming(file),
+                       {record}});
 
     // The verdicts and the who-has-bingo list.
     for (const caller::Pattern pattern :
@@ -360,6 +364,9 @@ std::vector<Entry> catalogue() {
         {"shell::stopWaiting", shellmsg::stopWaiting(), {}},
         {"shell::failureOf(bad_alloc)", shellmsg::failureOf(std::bad_alloc()), {"std::bad_alloc"}},
         {"preview::notARegularFile", preview::notARegularFile(), {"PDF"}},
+        {"preview::printSystemDownChooseFile",
+         bingo::preview::texts::printSystemDownChooseFile(),
+         {"PDF"}},
         {"preview::tooLargeForAPdf", preview::tooLargeForAPdf(8LL << 30, 1LL << 30), {"MB", "PDF"}},
         {"report::notARegularFile", report::notARegularFile(), {}},
         {"store::pathTooLong", fromStd(store::pathTooLong(4084, 512)), {"TEMP"}},
@@ -433,7 +440,6 @@ TEST(MessageCatalogue, AnErrnoWithoutAPhraseIsASystemErrorWithTheSystemsTextAsDe
     const std::string expected = "系統錯誤（" + std::generic_category().message(EXDEV) + "）";
     EXPECT_EQ(store::messages::systemReason(EXDEV), expected);
     EXPECT_EQ(shell::messages::systemReason(EXDEV), QString::fromStdString(expected));
-    EXPECT_EQ(caller::messages::recordSystemReason(EXDEV), QString::fromStdString(expected));
     // The system call behind an I/O error says more than SQLite's code.
     EXPECT_EQ(store::messages::sqliteReason(SQLITE_IOERR_WRITE, ENOSPC, "disk I/O error"),
               "磁碟已滿");
