@@ -72,11 +72,12 @@ class JobCheck {
             sound = parseField(record.field(k + 1), card.numbers[static_cast<std::size_t>(k)]);
         addCard(sound ? &card : nullptr);
     }
+    /// One record already read as a card; nullptr for one that is not all integers.
+    void addCard(const Card* card) noexcept;
     [[nodiscard]] bool holdsJob() const noexcept;
 
   private:
     static bool parseField(std::string_view text, std::int32_t& value) noexcept;
-    void addCard(const Card* card) noexcept;
 
     JobStamp job_;
     CardDigest digest_;

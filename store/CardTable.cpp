@@ -566,6 +566,37 @@ CardTable::Cursor CardTable::read() const {
     });
 }
 
+void CardTable::readCards(const std::function<void(const cards::Card* card)>& visit) const {
+    Database& connection = impl_->requireOpen(Action::Read);
+    guarded(Action::Read, impl_->file(), [&] {
+        const std::vector<std::string> columns = columnNames(connection, impl_->name);
+        std::string sql = "SELECT ";
+        for (int i = 0; i < FieldCount; ++i) {
+            if (i > 0)
+                sql += ", ";
+            sql += hasColumn(columns, fieldName(i)) ? detail::quoted(fieldName(i)) : "NULL";
+        }
+        sql += " FROM " + detail::quoted(impl_->name) + " ORDER BY rowid";
+        Statement stmt = connection.prepare(sql);
+        sqlite3_stmt* row = stmt.handle();
+        cards::Card card;
+        while (stmt.step()) {
+            bool sound = true;
+            for (int i = 0; sound && i < FieldCount; ++i) {
+                const sqlite3_int64 value = sqlite3_column_int64(row, i);
+                sound = sqlite3_column_type(row, i) == SQLITE_INTEGER &&
+                        value == static_cast<std::int32_t>(value);
+                const auto number = static_cast<std::int32_t>(value);
+                if (i == 0)
+                    card.serial = number;
+                else
+                    card.numbers[static_cast<std::size_t>(i - 1)] = number;
+            }
+            visit(sound ? &card : nullptr);
+        }
+    });
+}
+
 std::int64_t CardTable::recordCount() const {
     Database& connection = impl_->requireOpen(Action::CountRecords);
     return guarded(Action::CountRecords, impl_->file(), [&] {

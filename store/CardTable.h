@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -127,6 +128,12 @@ class CardTable final : public cards::CardSink {
     [[nodiscard]] Cursor read() const;
     /// Requires an open table.
     [[nodiscard]] std::int64_t recordCount() const;
+
+    /// Reads every record back as a card, in insertion order, for a job checking what it
+    /// stored: visit gets the card, or nullptr for a record whose fields are not all integers
+    /// of 32 bits as stored (text, a real or NULL is not a number the caller can check).
+    /// Requires an open table.
+    void readCards(const std::function<void(const cards::Card* card)>& visit) const;
 
   private:
     struct Impl;

@@ -20,8 +20,7 @@ cards::JobStamp JobRunner::storeJob(cards::RandomSource& random, cards::Progress
     // Read back before it is committed: what the table made of the cards is what gets printed
     // and what the stamp must rebuild.
     cards::JobCheck check(stamp);
-    for (CardTable::Cursor stored = table_.read(); stored.next();)
-        check.addRecord(stored);
+    table_.readCards([&check](const cards::Card* card) { check.addCard(card); });
     if (!check.holdsJob())
         throw StoreError(messages::cannot(messages::Action::SaveCards, table_.filePath(),
                                           messages::storedCardsDiffer()));
