@@ -164,7 +164,8 @@ std::optional<RecordedGame> headOf(const std::filesystem::path& file) {
         const FileDescriptor fd = openForReading(file);
         LineReader reader(fd.get(), file);
         QByteArray line;
-        if (reader.next(line) != LineReader::Got::Line)
+        const LineReader::Got got = reader.next(line);
+        if (got != LineReader::Got::Line && got != LineReader::Got::LastWithoutNewline)
             return std::nullopt;
         const auto start = parseLine(line);
         RecordedGame head;

@@ -101,7 +101,10 @@ PrintSystemCheck askPrintSystem(QWidget* parent) {
     waiting.setMinimumDuration(400);
     waiting.setValue(0);
     while (!shared->done.load()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        // Keys and clicks wait until the modal window is up: before it, one could start a
+        // second command on top of this one.
+        QCoreApplication::processEvents(
+            waiting.isVisible() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents, 50);
         if (waiting.wasCanceled())
             shared->cancelled.store(true);
         if (!shared->done.load())
