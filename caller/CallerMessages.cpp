@@ -182,6 +182,10 @@ QString gameNotEnded(const QString& error) {
     return error + QStringLiteral("這一局沒有結束。");
 }
 
+QString undoQuestion(int number) {
+    return QStringLiteral("收回 %1？").arg(number);
+}
+
 QString endGameQuestion(int calls) {
     return QStringLiteral("結束這一局（已叫 %1 個號碼），開始新的一局？").arg(calls);
 }

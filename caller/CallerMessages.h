@@ -80,6 +80,8 @@ enum class Damage {
 
 // The game as a whole.
 
+/// "收回 37？": asked before the last call is taken back.
+[[nodiscard]] QString undoQuestion(int number);
 [[nodiscard]] QString endGameQuestion(int calls);
 [[nodiscard]] QString newGameStarted();
 [[nodiscard]] QString tableHoldsAnotherJob(int cards);

@@ -44,9 +44,9 @@ CallerWindow::CallerWindow(std::unique_ptr<GameSession> session,
         const std::unique_ptr<QMessageBox> box = shell::createErrorBox(title_, text);
         box->exec();
     };
-    confirm_ = [this](const QString& question) {
+    confirm_ = [this](const QString& question, const QString& yesText) {
         QMessageBox box(QMessageBox::Question, title_, question, QMessageBox::NoButton, this);
-        QPushButton* yes = box.addButton(texts::startNewGame(), QMessageBox::AcceptRole);
+        QPushButton* yes = box.addButton(yesText, QMessageBox::AcceptRole);
         box.setDefaultButton(box.addButton(texts::cancel(), QMessageBox::RejectRole));
         box.exec();
         return box.clickedButton() == yes;
@@ -101,6 +101,7 @@ void CallerWindow::createWidgets() {
     patternBox_ = new QComboBox(side_);
     for (const Pattern p : Patterns)
         patternBox_->addItem(patternLabel(p));
+    patternBox_->installEventFilter(this);
     form->addRow(texts::patternLabel(), patternBox_);
 
     rangeBox_ = new QSpinBox(side_);
@@ -115,6 +116,12 @@ void CallerWindow::createWidgets() {
     serialBox_->setPlaceholderText(QStringLiteral("0007"));
     serialBox_->installEventFilter(this);
     form->addRow(texts::serialLabel(), serialBox_);
+    // Calling and checking look different at a glance: a number typed into the wrong box is
+    // then seen before Enter.
+    callBox_->setStyleSheet(QStringLiteral(
+        "QLineEdit { background: #e8f5e9; border: 2px solid #2e7d32; border-radius: 4px; }"));
+    serialBox_->setStyleSheet(QStringLiteral(
+        "QLineEdit { background: #fff3e0; border: 2px solid #e65100; border-radius: 4px; }"));
 
     message_ = new QLabel(side_);
     message_->setObjectName(QStringLiteral("message"));
@@ -166,24 +173,42 @@ void CallerWindow::createActions() {
 
 bool CallerWindow::eventFilter(QObject* watched, QEvent* event) {
     // A line edit claims Ctrl+Z (its own undo) and others before the window sees them; here
-    // they belong to the game.
+    // they belong to the game, but for Ctrl+Z on text being typed, which edits that text.
     if (event->type() == QEvent::ShortcutOverride &&
         (watched == callBox_ || watched == serialBox_)) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const bool ctrl = key->modifiers() == Qt::ControlModifier;
-        if ((ctrl && (key->key() == Qt::Key_Z || key->key() == Qt::Key_D ||
-                      key->key() == Qt::Key_F || key->key() == Qt::Key_N)) ||
+        const bool takeBack =
+            ctrl && key->key() == Qt::Key_Z && watched == callBox_ && callBox_->text().isEmpty();
+        if (takeBack ||
+            (ctrl &&
+             (key->key() == Qt::Key_D || key->key() == Qt::Key_F || key->key() == Qt::Key_N)) ||
             key->key() == Qt::Key_Escape || key->key() == Qt::Key_F11) {
             event->ignore();
             return true;
         }
     }
+    // The pattern box would take a digit as a search for an item; it is the start of a call.
+    if (event->type() == QEvent::KeyPress && watched == patternBox_ &&
+        startCall(*static_cast<QKeyEvent*>(event)))
+        return true;
     return QMainWindow::eventFilter(watched, event);
+}
+
+bool CallerWindow::startCall(const QKeyEvent& event) {
+    const QString text = event.text();
+    if (text.size() != 1 || !text.front().isDigit() || callBox_->text().size() >= 3)
+        return false;
+    callBox_->setFocus();
+    callBox_->insert(text);
+    return true;
 }
 
 void CallerWindow::keyPressEvent(QKeyEvent* event) {
     if (side_->isVisible()) {
-        QMainWindow::keyPressEvent(event);
+        // A key no box took: a digit typed where no text is being edited starts a call.
+        if (!startCall(*event))
+            QMainWindow::keyPressEvent(event);
         return;
     }
     const QString text = event->text();
@@ -274,6 +299,10 @@ void CallerWindow::draw() {
 }
 
 void CallerWindow::undo() {
+    const std::vector<int>& calls = session_->game().calls();
+    // A ball taken back goes into the pool again: one stray key must not do that.
+    if (!calls.empty() && !confirm_(messages::undoQuestion(calls.back()), texts::takeBack()))
+        return;
     try {
         const int number = session_->undo();
         say(messages::undone(number));
@@ -296,8 +325,13 @@ void CallerWindow::checkTyped() {
         fail(messages::checkNotRecorded(QString::fromUtf8(error.what())));
     } catch (const std::exception& error) {
         refuse(QString::fromUtf8(error.what()));
+        serialBox_->selectAll();
+        refresh();
+        return;
     }
-    serialBox_->selectAll();
+    // The next number typed is a ball, not another serial.
+    serialBox_->clear();
+    callBox_->setFocus();
     refresh();
 }
 
@@ -341,7 +375,7 @@ void CallerWindow::showCheck(const CheckResult& result) {
 }
 
 void CallerWindow::newGame() {
-    if (!confirm_(messages::endGameQuestion(session_->game().callCount())))
+    if (!confirm_(messages::endGameQuestion(session_->game().callCount()), texts::startNewGame()))
         return;
     try {
         session_->newGame();
@@ -391,6 +425,7 @@ void CallerWindow::patternChosen(int index) {
         fail(QString::fromUtf8(error.what()));
     }
     refresh();
+    callBox_->setFocus();
 }
 
 void CallerWindow::rangeChosen(int range) {

@@ -25,14 +25,19 @@ class TableWatcher;
 /// The caller's window: the board, the call box, the game's pattern, the cards that have just
 /// won, and the check of a claimed card by its serial. It wires keys to the session and shows
 /// what the session returns; it computes nothing itself.
+///
+/// Calling is the default: after a check or a choice of pattern the focus goes back to the call
+/// box, and a digit typed where no text is being edited goes there too. Taking back a call
+/// asks first; Ctrl+Z in a box holding text edits that text.
 class CallerWindow : public QMainWindow {
     Q_OBJECT
 
   public:
     /// Shows a failure that stops a command (the program's error box by default).
     using ErrorSink = std::function<void(const QString& message)>;
-    /// Asks the operator to confirm; true for yes (a question box by default).
-    using Confirm = std::function<bool(const QString& question)>;
+    /// Asks the operator to confirm, yes naming the button that goes ahead; true for yes (a
+    /// question box by default).
+    using Confirm = std::function<bool(const QString& question, const QString& yes)>;
 
     /// scratchDirectory: where the table is watched, for a game on the table (empty: none).
     /// opening: what resuming the session did (GameSession::resumeUnfinished(), which the
@@ -68,6 +73,8 @@ class CallerWindow : public QMainWindow {
     void toggleFullScreen();
     void focusSerial();
     void escape();
+    /// Puts a digit typed outside the call box into it, with the focus; false for other keys.
+    bool startCall(const QKeyEvent& event);
     void patternChosen(int index);
     void rangeChosen(int range);
     void tableChanged();

@@ -105,8 +105,10 @@ CheckResult GameSession::check(const QString& typed) {
     lastCheck_.printed = text.rightJustified(4, u'0');
     for (const int index : game_->cardsPrinting(lastCheck_.printed.toStdString()))
         lastCheck_.verdicts.push_back(game_->verdict(index));
-    ensureStarted();
-    record_.appendCheck(lastCheck_.printed, lastCheck_.verdicts, *game_);
+    // A check before the first call starts nothing: there is no game to record it in yet, and
+    // the pattern and range stay open.
+    if (isStarted())
+        record_.appendCheck(lastCheck_.printed, lastCheck_.verdicts, *game_);
     return lastCheck_;
 }
 

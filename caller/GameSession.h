@@ -68,7 +68,8 @@ class GameSession {
     int draw();
     /// Takes back the last call; returns its number.
     int undo();
-    /// The verdicts on the cards printing typed (1 to 4 digits), recorded as a "check" event.
+    /// The verdicts on the cards printing typed (1 to 4 digits), recorded as a "check" event
+    /// once the game has started; a check before that starts nothing and fixes nothing.
     /// std::invalid_argument for any other text. A failure to record throws RecordError after
     /// the verdicts are known: see lastCheck().
     CheckResult check(const QString& typed);

@@ -89,6 +89,10 @@ QString cancel() {
     return QStringLiteral("取消");
 }
 
+QString takeBack() {
+    return QStringLiteral("收回");
+}
+
 QString windowTitle(const QString& source) {
     return QStringLiteral("賓果對獎 — %1").arg(source);
 }

@@ -24,6 +24,8 @@ namespace bingo::caller {
 namespace texts {
 [[nodiscard]] QString startNewGame();
 [[nodiscard]] QString cancel();
+/// The button that takes the last call back, in the box that asks first.
+[[nodiscard]] QString takeBack();
 /// "賓果對獎 — source": the window's title.
 [[nodiscard]] QString windowTitle(const QString& source);
 [[nodiscard]] QString callPlaceholder();

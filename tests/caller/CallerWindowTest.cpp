@@ -3,6 +3,7 @@
 #include "QStringPrinter.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -36,6 +37,10 @@ class CallerWindowTest : public ::testing::Test {
         : window_(std::make_unique<GameSession>(oneSheet(), dir_.path().toStdString()), {},
                   QStringLiteral("Bingo-caller")) {
         window_.setErrorSink([this](const QString& text) { errors_.push_back(text); });
+        window_.setConfirm([this](const QString& question, const QString& yes) {
+            asked_.push_back(question + u'|' + yes);
+            return answer_;
+        });
         window_.show();
         window_.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&window_));
@@ -62,6 +67,8 @@ class CallerWindowTest : public ::testing::Test {
     QLineEdit* callBox_ = nullptr;
     QLineEdit* serialBox_ = nullptr;
     std::vector<QString> errors_;
+    std::vector<QString> asked_; // question|yes button
+    bool answer_ = true;
 };
 
 TEST_F(CallerWindowTest, CallsFromTheCallBoxRefusesBadOnesAndTakesBackWithCtrlZ) {
@@ -79,6 +86,7 @@ TEST_F(CallerWindowTest, CallsFromTheCallBoxRefusesBadOnesAndTakesBackWithCtrlZ)
     EXPECT_EQ(window_.session().game().calls(), (std::vector<int>{1, 2, 3}));
 
     key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(asked_, std::vector<QString>{QStringLiteral("收回 3？|收回")});
     EXPECT_EQ(window_.session().game().calls(), (std::vector<int>{1, 2}));
     EXPECT_EQ(window_.message(), QStringLiteral("已收回號碼 3。"));
     for (const char* n : {"3", "4", "5"})
@@ -102,15 +110,16 @@ TEST_F(CallerWindowTest, CtrlFChecksASerialAndEscReturnsToTheCallBox) {
         verdicts()[0],
         QStringLiteral(
             "序號 0002（第 1 頁）\n中獎（一條線）：在第 5 個號碼時完成。\n完成的線：第 1 列"));
-    serialBox_->selectAll();
+    key(Qt::Key_F, Qt::ControlModifier);
     type(QStringLiteral("1"));
     ASSERT_EQ(verdicts().size(), 1u);
     EXPECT_EQ(
         verdicts()[0],
         QStringLiteral("序號 0001（第 1 頁）\n沒有中獎（一條線）。\n最接近的還差 2 個號碼：9、10"));
-    serialBox_->selectAll();
+    key(Qt::Key_F, Qt::ControlModifier);
     type(QStringLiteral("9"));
     EXPECT_EQ(window_.message(), QStringLiteral("沒有彩卷印著序號 0009。"));
+    key(Qt::Key_F, Qt::ControlModifier);
     key(Qt::Key_Escape);
     EXPECT_EQ(QApplication::focusWidget(), callBox_);
     EXPECT_TRUE(errors_.empty());
@@ -133,18 +142,14 @@ TEST_F(CallerWindowTest, TheBoardAloneStillTakesCalls) {
 TEST_F(CallerWindowTest, CtrlNEndsTheGameOnlyWhenConfirmed) {
     type(QStringLiteral("9"));
     const std::filesystem::path first = window_.session().recordFile();
-    std::vector<QString> asked;
-    bool answer = false;
-    window_.setConfirm([&](const QString& question) {
-        asked.push_back(question);
-        return answer;
-    });
+    answer_ = false;
     key(Qt::Key_N, Qt::ControlModifier);
     EXPECT_EQ(window_.session().game().calls(), std::vector<int>{9});
-    answer = true;
+    answer_ = true;
     key(Qt::Key_N, Qt::ControlModifier);
-    ASSERT_EQ(asked.size(), 2u);
-    EXPECT_EQ(asked[0], QStringLiteral("結束這一局（已叫 1 個號碼），開始新的一局？"));
+    ASSERT_EQ(asked_.size(), 2u);
+    EXPECT_EQ(asked_[0],
+              QStringLiteral("結束這一局（已叫 1 個號碼），開始新的一局？|開始新的一局"));
     EXPECT_EQ(window_.session().game().callCount(), 0);
     type(QStringLiteral("9"));
     EXPECT_NE(window_.session().recordFile(), first);
@@ -153,6 +158,58 @@ TEST_F(CallerWindowTest, CtrlNEndsTheGameOnlyWhenConfirmed) {
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }();
     EXPECT_TRUE(ended.contains("{\"event\":\"end\""));
+}
+
+// Calling is the default: whatever was done last, digits and Enter call a ball.
+TEST_F(CallerWindowTest, DigitsAndEnterCallAfterACheckOrAPatternChoice) {
+    type(QStringLiteral("4"));
+    key(Qt::Key_F, Qt::ControlModifier);
+    type(QStringLiteral("2"));
+    ASSERT_EQ(verdicts().size(), 1u);
+    EXPECT_EQ(QApplication::focusWidget(), callBox_) << "the check left the focus in its box";
+    type(QStringLiteral("45"));
+    EXPECT_EQ(window_.session().game().calls(), (std::vector<int>{4, 45}));
+
+    // A check before the first call fixes nothing: the pattern can still be chosen after it.
+    answer_ = true;
+    key(Qt::Key_N, Qt::ControlModifier);
+    key(Qt::Key_F, Qt::ControlModifier);
+    type(QStringLiteral("1"));
+    EXPECT_FALSE(window_.session().isStarted());
+    auto* pattern = window_.findChild<QComboBox*>();
+    ASSERT_NE(pattern, nullptr);
+    ASSERT_TRUE(pattern->isEnabled());
+    pattern->setFocus();
+    key(Qt::Key_Down);
+    EXPECT_EQ(window_.session().game().pattern(), Pattern::TwoLines);
+    EXPECT_EQ(QApplication::focusWidget(), callBox_);
+    // Digits typed while the pattern box has the focus are a call, not a search for an item.
+    pattern->setFocus();
+    type(QStringLiteral("42"));
+    EXPECT_EQ(window_.session().game().calls(), std::vector<int>{42});
+    EXPECT_EQ(window_.session().game().pattern(), Pattern::TwoLines);
+    EXPECT_TRUE(errors_.empty());
+}
+
+// Taking a ball back asks first, naming it; Ctrl+Z on typed text edits the text instead.
+TEST_F(CallerWindowTest, TakingBackAsksAndCtrlZOnTypedTextEditsIt) {
+    type(QStringLiteral("17"));
+    answer_ = false;
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(asked_, std::vector<QString>{QStringLiteral("收回 17？|收回")});
+    EXPECT_EQ(window_.session().game().calls(), std::vector<int>{17});
+
+    key(Qt::Key_F, Qt::ControlModifier);
+    QTest::keyClicks(serialBox_, QStringLiteral("12"));
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(asked_.size(), 1u) << "Ctrl+Z in the serial box asked to take a ball back";
+    EXPECT_NE(serialBox_->text(), QStringLiteral("12")) << "Ctrl+Z did not edit the serial";
+    key(Qt::Key_Escape);
+    QTest::keyClicks(callBox_, QStringLiteral("3"));
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(callBox_->text().isEmpty());
+    EXPECT_EQ(window_.session().game().calls(), std::vector<int>{17});
+    EXPECT_EQ(asked_.size(), 1u);
 }
 
 } // namespace

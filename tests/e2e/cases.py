@@ -906,13 +906,14 @@ def case_caller_large(exe, state, work):
         check(rows == [["59994"]], f"the table holds {rows} cards")
         bingo.close_preview(preview)
     with Caller(caller_exe(state), state, work) as caller:
+        caller.call(1)
         checked = caller.check_serial("0007")
         serials = [c["serial"] for c in checked["cards"]]
         pages = [c["page"] for c in checked["cards"]]
         check(serials == [7, 10007, 20007, 30007, 40007, 50007], f"0007 names the cards {serials}")
         check(pages == [2, 1668, 3335, 5002, 6668, 8335], f"0007's cards are on the pages {pages}")
-        check(all(not c["winning"] and len(c["missing"]) == 5 for c in checked["cards"]),
-              f"before any call the cards are judged {checked['cards']}")
+        check(all(not c["winning"] and len(c["missing"]) in (4, 5) for c in checked["cards"]),
+              f"after one call the cards are judged {checked['cards']}")
 
 
 def case_caller_pdf_name_not_utf8(exe, state, work):
@@ -924,6 +925,7 @@ def case_caller_pdf_name_not_utf8(exe, state, work):
     odd = pathlib.Path(os.fsdecode(os.fsencode(str(work)) + b"/\xb1\xf6\xaaG-\xff.pdf"))
     os.replace(saved, odd)
     with Caller(caller_exe(state), state, work, args=[odd]) as caller:
+        caller.call(1)
         checked = caller.check_serial("6")
         check([c["serial"] for c in checked["cards"]] == [6], f"serial 6 names {checked['cards']}")
 

@@ -683,14 +683,25 @@ class Caller(Program):
         return before
 
     def undo(self):
-        return self._keys_then(["ctrl+z"], len(self.events()) + 1, "the undo")[-1]
+        """Ctrl+Z, then 收回 in the box that asks first (Tab from its default button 取消, Enter);
+        returns the undo event."""
+        count = len(self.events()) + 1
+        self.display.focus(self.window)
+        self.display.key("ctrl+z")
+        box = wait_until(lambda: [w for w in self.display.windows(self.pid) if w != self.window], 10,
+                         "the box asking before the call is taken back", abort=self.ended)[0]
+        self.display.focus(box)
+        self.display.key("Tab", "Return")
+        return wait_until(lambda: len(self.events()) >= count and self.events(), 15, "the undo",
+                          abort=self.ended)[-1]
 
     def check_serial(self, serial):
-        """Ctrl+F, the serial, Enter, Esc: returns the check event."""
-        count = len(self.events()) + (1 if self.events() else 2)
+        """Ctrl+F, the serial, Enter (the focus then returns to the call box): returns the check
+        event. A check is recorded once the game has started, so call a number first."""
+        check(self.events(), "a check before the first call is recorded nowhere")
+        count = len(self.events()) + 1
         events = self._keys_then(["ctrl+f", "ctrl+a", f"type:{serial}", "Return"], count,
                                  f"the check of {serial}")
-        self.display.key("Escape")
         return events[-1]
 
 
