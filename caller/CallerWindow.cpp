@@ -4,6 +4,7 @@
 #include "caller/CallerMessages.h"
 #include "caller/CardView.h"
 #include "caller/GameTexts.h"
+#include "caller/ShapeDialog.h"
 #include "caller/TableWatcher.h"
 #include "report/BandPainter.h"
 #include "report/ReportLayout.h"
@@ -25,14 +26,9 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace bingo::caller {
-
-namespace {
-
-constexpr Pattern Patterns[] = {Pattern::OneLine, Pattern::TwoLines, Pattern::FullCard};
-
-} // namespace
 
 CallerWindow::CallerWindow(std::unique_ptr<GameSession> session,
                            std::filesystem::path scratchDirectory, QString title,
@@ -43,6 +39,12 @@ CallerWindow::CallerWindow(std::unique_ptr<GameSession> session,
     errorSink_ = [this](const QString& text) {
         const std::unique_ptr<QMessageBox> box = shell::createErrorBox(title_, text);
         box->exec();
+    };
+    drawShape_ = [this](std::uint32_t cells) -> std::optional<Pattern> {
+        ShapeDialog dialog(cells, this);
+        if (dialog.exec() != QDialog::Accepted)
+            return std::nullopt;
+        return Pattern::shape(dialog.cells());
     };
     confirm_ = [this](const QString& question, const QString& yesText) {
         QMessageBox box(QMessageBox::Question, title_, question, QMessageBox::NoButton, this);
@@ -99,8 +101,10 @@ void CallerWindow::createWidgets() {
     form->addRow(texts::callLabel(), callBox_);
 
     patternBox_ = new QComboBox(side_);
-    for (const Pattern p : Patterns)
+    for (const Pattern& p : standardPatterns())
         patternBox_->addItem(patternLabel(p));
+    patternBox_->addItem(texts::customShapeItem());
+    patternBox_->setMaxVisibleItems(static_cast<int>(standardPatterns().size()) + 1);
     patternBox_->installEventFilter(this);
     form->addRow(texts::patternLabel(), patternBox_);
 
@@ -150,7 +154,8 @@ void CallerWindow::createWidgets() {
 
     connect(callBox_, &QLineEdit::returnPressed, this, &CallerWindow::callTyped);
     connect(serialBox_, &QLineEdit::returnPressed, this, &CallerWindow::checkTyped);
-    connect(patternBox_, &QComboBox::currentIndexChanged, this, &CallerWindow::patternChosen);
+    // Chosen by the operator, even the same item again: the grid of one's own opens each time.
+    connect(patternBox_, &QComboBox::activated, this, &CallerWindow::patternChosen);
     connect(rangeBox_, &QSpinBox::valueChanged, this, &CallerWindow::rangeChosen);
     resize(1280, 760);
 }
@@ -259,7 +264,9 @@ void CallerWindow::refresh() {
     {
         const QSignalBlocker blockPattern(patternBox_);
         const QSignalBlocker blockRange(rangeBox_);
-        patternBox_->setCurrentIndex(static_cast<int>(game.pattern()));
+        const std::vector<Pattern>& patterns = standardPatterns();
+        const auto at = std::find(patterns.begin(), patterns.end(), game.pattern());
+        patternBox_->setCurrentIndex(static_cast<int>(at - patterns.begin()));
         rangeBox_->setValue(game.range());
     }
     patternBox_->setEnabled(!started);
@@ -417,10 +424,18 @@ void CallerWindow::escape() {
 }
 
 void CallerWindow::patternChosen(int index) {
-    if (index < 0 || index >= static_cast<int>(std::size(Patterns)) || session_->isStarted())
+    const std::vector<Pattern>& patterns = standardPatterns();
+    if (index < 0 || session_->isStarted())
         return;
     try {
-        session_->setPattern(Patterns[index]);
+        if (index < static_cast<int>(patterns.size())) {
+            session_->setPattern(patterns[static_cast<std::size_t>(index)]);
+        } else {
+            const Pattern now = session_->game().pattern();
+            if (const std::optional<Pattern> drawn =
+                    drawShape_(now.kind() == Pattern::Kind::Shape ? now.cells() : 0))
+                session_->setPattern(*drawn);
+        }
     } catch (const std::exception& error) {
         fail(QString::fromUtf8(error.what()));
     }

@@ -3,8 +3,10 @@
 #include "caller/GameSession.h"
 
 #include <QMainWindow>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -48,7 +50,12 @@ class CallerWindow : public QMainWindow {
     ~CallerWindow() override;
     Q_DISABLE_COPY_MOVE(CallerWindow)
 
+    /// Lets the operator draw a pattern of their own, starting from cells; nullopt when they
+    /// cancel (the grid of ShapeDialog by default).
+    using ShapeDrawer = std::function<std::optional<Pattern>(std::uint32_t cells)>;
+
     void setErrorSink(ErrorSink sink) { errorSink_ = std::move(sink); }
+    void setShapeDrawer(ShapeDrawer drawer) { drawShape_ = std::move(drawer); }
     void setConfirm(Confirm confirm) { confirm_ = std::move(confirm); }
 
     [[nodiscard]] const GameSession& session() const noexcept { return *session_; }
@@ -90,6 +97,7 @@ class CallerWindow : public QMainWindow {
     std::unique_ptr<report::BandPainter> painter_;
     ErrorSink errorSink_;
     Confirm confirm_;
+    ShapeDrawer drawShape_;
 
     BoardWidget* board_ = nullptr;
     QWidget* side_ = nullptr;

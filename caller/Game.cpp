@@ -3,6 +3,7 @@
 #include "caller/GameMessages.h"
 
 #include <algorithm>
+#include <bit>
 #include <bitset>
 #include <charconv>
 #include <limits>
@@ -46,28 +47,151 @@ constexpr std::array<CellLines, NumbersPerCard> makeCellLines() {
 
 constexpr std::array<CellLines, NumbersPerCard> CellLineTable = makeCellLines();
 
-int linesNeeded(Pattern pattern) noexcept {
-    return pattern == Pattern::TwoLines ? 2 : 1;
+constexpr std::uint32_t cellBit(int cell) {
+    return std::uint32_t{1} << cell;
+}
+
+constexpr std::uint32_t AllCells = (std::uint32_t{1} << NumbersPerCard) - 1;
+
+constexpr std::uint32_t cellsOf(std::initializer_list<int> cells) {
+    std::uint32_t bits = 0;
+    for (const int cell : cells)
+        bits |= cellBit(cell);
+    return bits;
+}
+
+constexpr std::uint32_t lineBits(int line) {
+    std::uint32_t bits = 0;
+    for (const int cell : Lines[static_cast<std::size_t>(line)])
+        bits |= cellBit(cell);
+    return bits;
+}
+
+constexpr std::uint32_t FrameCells = lineBits(0) | lineBits(4) | lineBits(5) | lineBits(9);
+
+struct NamedShape {
+    std::uint32_t cells;
+    std::string_view name;
+};
+
+constexpr NamedShape NamedShapes[] = {
+    {cellsOf({0, 4, 20, 24}), "four corners"},
+    {lineBits(10) | lineBits(11), "x"},
+    {FrameCells, "frame"},
+    {lineBits(2) | lineBits(7), "plus"},
+};
+
+constexpr std::string_view ShapePrefix = "shape ";
+
+/// The smallest set of uncalled cells that completes `needed` of the lines, given each line's
+/// uncalled cells: every choice of `needed` lines is tried (at most 924, for 6 of 12).
+std::bitset<NumbersPerCard>
+cheapestLines(const std::array<std::bitset<NumbersPerCard>, LineCount>& uncalled, int needed) {
+    std::bitset<NumbersPerCard> best;
+    std::size_t fewest = NumbersPerCard + 1;
+    const auto pick = [&](auto&& self, int from, int depth,
+                          std::bitset<NumbersPerCard> cells) -> void {
+        if (cells.count() >= fewest)
+            return;
+        if (depth == needed) {
+            fewest = cells.count();
+            best = cells;
+            return;
+        }
+        for (int line = from; line <= LineCount - (needed - depth); ++line) {
+            self(self, line + 1, depth + 1, cells | uncalled[static_cast<std::size_t>(line)]);
+        }
+    };
+    pick(pick, 0, 0, {});
+    return best;
 }
 
 } // namespace
 
-std::string_view patternName(Pattern pattern) noexcept {
-    switch (pattern) {
-    case Pattern::OneLine:
-        return "line";
-    case Pattern::TwoLines:
-        return "two lines";
-    case Pattern::FullCard:
+const Pattern Pattern::OneLine{Kind::Lines, 1, 0};
+const Pattern Pattern::TwoLines{Kind::Lines, 2, 0};
+const Pattern Pattern::FullCard{Kind::FullCard, 0, 0};
+const Pattern Pattern::FourCorners{Kind::Shape, 0, NamedShapes[0].cells};
+const Pattern Pattern::Cross{Kind::Shape, 0, NamedShapes[1].cells};
+const Pattern Pattern::Frame{Kind::Shape, 0, NamedShapes[2].cells};
+const Pattern Pattern::Plus{Kind::Shape, 0, NamedShapes[3].cells};
+
+Pattern Pattern::lines(int k) {
+    if (k < 1 || k > MaxLines)
+        throw std::invalid_argument(messages::linesOutsideLimits(k));
+    return {Kind::Lines, k, 0};
+}
+
+Pattern Pattern::shape(std::uint32_t cells) {
+    if (cells == 0 || (cells & ~AllCells) != 0)
+        throw std::invalid_argument(messages::shapeOutsideCard());
+    return {Kind::Shape, 0, cells};
+}
+
+const std::vector<Pattern>& standardPatterns() {
+    static const std::vector<Pattern> patterns = [] {
+        std::vector<Pattern> list;
+        for (int k = 1; k <= Pattern::MaxLines; ++k)
+            list.push_back(Pattern::lines(k));
+        list.insert(list.end(), {Pattern::FullCard, Pattern::FourCorners, Pattern::Cross,
+                                 Pattern::Frame, Pattern::Plus});
+        return list;
+    }();
+    return patterns;
+}
+
+std::string patternName(Pattern pattern) {
+    switch (pattern.kind()) {
+    case Pattern::Kind::Lines:
+        if (pattern.lineCount() == 1)
+            return "line";
+        if (pattern.lineCount() == 2)
+            return "two lines";
+        return std::to_string(pattern.lineCount()) + " lines";
+    case Pattern::Kind::FullCard:
         return "full card";
+    case Pattern::Kind::Shape:
+        break;
     }
-    return "line";
+    for (const NamedShape& named : NamedShapes)
+        if (named.cells == pattern.cells())
+            return std::string(named.name);
+    std::string name(ShapePrefix);
+    for (int cell = 0; cell < NumbersPerCard; ++cell)
+        name += (pattern.cells() & cellBit(cell)) != 0 ? '1' : '0';
+    return name;
 }
 
 std::optional<Pattern> parsePattern(std::string_view name) noexcept {
-    for (const Pattern p : {Pattern::OneLine, Pattern::TwoLines, Pattern::FullCard})
-        if (patternName(p) == name)
-            return p;
+    if (name == "line")
+        return Pattern::OneLine;
+    if (name == "two lines")
+        return Pattern::TwoLines;
+    if (name == "full card")
+        return Pattern::FullCard;
+    for (const NamedShape& named : NamedShapes)
+        if (named.name == name)
+            return Pattern::shape(named.cells);
+    if (name.ends_with(" lines")) {
+        int k = 0;
+        const auto digits = name.substr(0, name.size() - 6);
+        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), k);
+        if (error == std::errc() && end == digits.data() + digits.size() && k >= 3 &&
+            k <= Pattern::MaxLines)
+            return Pattern::lines(k);
+        return std::nullopt;
+    }
+    if (name.starts_with(ShapePrefix) && name.size() == ShapePrefix.size() + NumbersPerCard) {
+        std::uint32_t cells = 0;
+        for (int cell = 0; cell < NumbersPerCard; ++cell) {
+            const char c = name[ShapePrefix.size() + static_cast<std::size_t>(cell)];
+            if (c != '0' && c != '1')
+                return std::nullopt;
+            cells |= c == '1' ? cellBit(cell) : 0;
+        }
+        if (cells != 0)
+            return Pattern::shape(cells);
+    }
     return std::nullopt;
 }
 
@@ -113,6 +237,7 @@ Game::Game(std::vector<cards::Card> cards, int range, Pattern pattern)
     lineCounts_.assign(cards_.size() * LineCount, 0);
     completeLines_.assign(cards_.size(), 0);
     calledCells_.assign(cards_.size(), 0);
+    shapeCells_.assign(cards_.size(), 0);
 
     byPrinted_.reserve(cards_.size());
     for (std::size_t c = 0; c < cards_.size(); ++c) {
@@ -131,6 +256,20 @@ void Game::setPattern(Pattern pattern) {
     if (!calls_.empty())
         throw std::logic_error(messages::patternFixed());
     pattern_ = pattern;
+    countShapeCells();
+}
+
+void Game::countShapeCells() {
+    std::fill(shapeCells_.begin(), shapeCells_.end(), std::uint8_t{0});
+    winners_ = 0;
+    for (std::size_t c = 0; c < cards_.size(); ++c) {
+        if (pattern_.kind() == Pattern::Kind::Shape)
+            for (int k = 0; k < NumbersPerCard; ++k)
+                if ((pattern_.cells() & cellBit(k)) != 0 &&
+                    isCalled(cards_[c].numbers[static_cast<std::size_t>(k)]))
+                    ++shapeCells_[c];
+        winners_ += holds(static_cast<int>(c)) ? 1 : 0;
+    }
 }
 
 bool Game::isCalled(int number) const noexcept {
@@ -149,9 +288,15 @@ void Game::checkCall(int number) const {
 
 bool Game::holds(int card) const noexcept {
     const auto c = static_cast<std::size_t>(card);
-    if (pattern_ == Pattern::FullCard)
+    switch (pattern_.kind()) {
+    case Pattern::Kind::Lines:
+        return completeLines_[c] >= pattern_.lineCount();
+    case Pattern::Kind::FullCard:
         return calledCells_[c] == NumbersPerCard;
-    return completeLines_[c] >= linesNeeded(pattern_);
+    case Pattern::Kind::Shape:
+        break;
+    }
+    return shapeCells_[c] == std::popcount(pattern_.cells());
 }
 
 const std::vector<int>& Game::call(int number) {
@@ -165,6 +310,8 @@ const std::vector<int>& Game::call(int number) {
         const CellLines& cell = CellLineTable[places_[i] & 31u];
         const bool before = holds(static_cast<int>(card));
         ++calledCells_[card];
+        if ((pattern_.cells() & cellBit(static_cast<int>(places_[i] & 31u))) != 0)
+            ++shapeCells_[card];
         std::uint8_t* counts = &lineCounts_[std::size_t{card} * LineCount];
         for (std::uint8_t l = 0; l < cell.count; ++l)
             if (++counts[cell.line[l]] == 5)
@@ -188,6 +335,8 @@ int Game::undo() {
         const CellLines& cell = CellLineTable[places_[i] & 31u];
         const bool before = holds(static_cast<int>(card));
         --calledCells_[card];
+        if ((pattern_.cells() & cellBit(static_cast<int>(places_[i] & 31u))) != 0)
+            --shapeCells_[card];
         std::uint8_t* counts = &lineCounts_[std::size_t{card} * LineCount];
         for (std::uint8_t l = 0; l < cell.count; ++l)
             if (counts[cell.line[l]]-- == 5)
@@ -261,12 +410,28 @@ Verdict Game::verdict(int index) const {
     }
     std::sort(completedWhen.begin(), completedWhen.end());
     v.fullCard = all;
-    const int needed = linesNeeded(pattern_);
-    if (pattern_ == Pattern::FullCard) {
+    std::uint32_t shapeUncalled = 0;
+    int shapeLatest = 0;
+    switch (pattern_.kind()) {
+    case Pattern::Kind::Lines:
+        if (static_cast<int>(completedWhen.size()) >= pattern_.lineCount())
+            v.atCall = completedWhen[static_cast<std::size_t>(pattern_.lineCount() - 1)];
+        break;
+    case Pattern::Kind::FullCard:
         if (all)
             v.atCall = latest;
-    } else if (static_cast<int>(completedWhen.size()) >= needed) {
-        v.atCall = completedWhen[static_cast<std::size_t>(needed - 1)];
+        break;
+    case Pattern::Kind::Shape:
+        for (int k = 0; k < NumbersPerCard; ++k) {
+            if ((pattern_.cells() & cellBit(k)) == 0)
+                continue;
+            if (at[static_cast<std::size_t>(k)] == 0)
+                shapeUncalled |= cellBit(k);
+            shapeLatest = std::max(shapeLatest, at[static_cast<std::size_t>(k)]);
+        }
+        if (shapeUncalled == 0)
+            v.atCall = shapeLatest;
+        break;
     }
     v.winning = v.atCall.has_value();
     if (v.winning)
@@ -274,35 +439,23 @@ Verdict Game::verdict(int index) const {
 
     // The cells still needed, in card order, by the cheapest way to the pattern.
     std::bitset<NumbersPerCard> best;
-    const auto uncalledOf = [&](int line) {
-        std::bitset<NumbersPerCard> cells;
-        for (const int cell : Lines[static_cast<std::size_t>(line)])
-            if (at[static_cast<std::size_t>(cell)] == 0)
-                cells.set(static_cast<std::size_t>(cell));
-        return cells;
-    };
-    if (pattern_ == Pattern::FullCard) {
+    switch (pattern_.kind()) {
+    case Pattern::Kind::Lines: {
+        std::array<std::bitset<NumbersPerCard>, LineCount> uncalled;
+        for (int line = 0; line < LineCount; ++line)
+            for (const int cell : Lines[static_cast<std::size_t>(line)])
+                if (at[static_cast<std::size_t>(cell)] == 0)
+                    uncalled[static_cast<std::size_t>(line)].set(static_cast<std::size_t>(cell));
+        best = cheapestLines(uncalled, pattern_.lineCount());
+        break;
+    }
+    case Pattern::Kind::FullCard:
         for (int k = 0; k < NumbersPerCard; ++k)
             best.set(static_cast<std::size_t>(k), at[static_cast<std::size_t>(k)] == 0);
-    } else if (pattern_ == Pattern::OneLine) {
-        std::size_t fewest = NumbersPerCard + 1;
-        for (int line = 0; line < LineCount; ++line) {
-            const auto cells = uncalledOf(line);
-            if (cells.count() < fewest) {
-                fewest = cells.count();
-                best = cells;
-            }
-        }
-    } else {
-        std::size_t fewest = NumbersPerCard + 1;
-        for (int a = 0; a < LineCount; ++a)
-            for (int b = a + 1; b < LineCount; ++b) {
-                const auto cells = uncalledOf(a) | uncalledOf(b);
-                if (cells.count() < fewest) {
-                    fewest = cells.count();
-                    best = cells;
-                }
-            }
+        break;
+    case Pattern::Kind::Shape:
+        best = std::bitset<NumbersPerCard>(shapeUncalled);
+        break;
     }
     for (int k = 0; k < NumbersPerCard; ++k)
         if (best.test(static_cast<std::size_t>(k)))

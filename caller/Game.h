@@ -12,11 +12,54 @@
 
 namespace bingo::caller {
 
-/// What a card must hold to win the game.
-enum class Pattern { OneLine, TwoLines, FullCard };
+/// What a card must hold to win: k of its 12 lines (k = 1 ... 12), all 25 numbers, or a shape,
+/// a set of cells that must all be called. Cells are 0 .. 24, row-major.
+class Pattern {
+  public:
+    enum class Kind : std::uint8_t { Lines, FullCard, Shape };
 
-/// "line", "two lines", "full card": the names the game record uses.
-[[nodiscard]] std::string_view patternName(Pattern pattern) noexcept;
+    /// k lines, 1 ... MaxLines; std::invalid_argument outside.
+    [[nodiscard]] static Pattern lines(int k);
+    [[nodiscard]] static constexpr Pattern fullCard() noexcept { return {Kind::FullCard, 0, 0}; }
+    /// The cells whose bits are set (bit i: cell i); std::invalid_argument for none or a bit
+    /// past cell 24.
+    [[nodiscard]] static Pattern shape(std::uint32_t cells);
+
+    static const Pattern OneLine;
+    static const Pattern TwoLines;
+    static const Pattern FullCard;
+    static const Pattern FourCorners;
+    static const Pattern Cross; ///< X: both diagonals
+    static const Pattern Frame; ///< the 16 outer cells
+    static const Pattern Plus;  ///< the middle row and column
+
+    static constexpr int MaxLines = 12;
+
+    [[nodiscard]] constexpr Kind kind() const noexcept { return kind_; }
+    /// For Lines: how many.
+    [[nodiscard]] constexpr int lineCount() const noexcept { return lines_; }
+    /// For Shape: the cells, bit i for cell i.
+    [[nodiscard]] constexpr std::uint32_t cells() const noexcept { return cells_; }
+
+    friend constexpr bool operator==(const Pattern&, const Pattern&) = default;
+
+  private:
+    constexpr Pattern(Kind kind, int lines, std::uint32_t cells) noexcept
+        : kind_(kind), lines_(static_cast<std::uint8_t>(lines)), cells_(cells) {}
+
+    Kind kind_;
+    std::uint8_t lines_;
+    std::uint32_t cells_;
+};
+
+/// The patterns offered, in the order the window lists them: 1 ... 12 lines, the full card, and
+/// the shapes (a shape of the operator's own is not among them).
+[[nodiscard]] const std::vector<Pattern>& standardPatterns();
+
+/// The names the game record uses: "line", "two lines", "3 lines" ... "12 lines", "full card",
+/// "four corners", "x", "frame", "plus", and "shape " with 25 characters '1' or '0' (cell by
+/// cell) for any other shape.
+[[nodiscard]] std::string patternName(Pattern pattern);
 [[nodiscard]] std::optional<Pattern> parsePattern(std::string_view name) noexcept;
 
 /// Lines 0-4 are the rows, 5-9 the columns, 10 the diagonal from the top-left corner,
@@ -99,6 +142,7 @@ class Game {
 
   private:
     [[nodiscard]] bool holds(int card) const noexcept;
+    void countShapeCells();
 
     std::vector<cards::Card> cards_;
     int range_;
@@ -111,6 +155,7 @@ class Game {
     std::vector<std::uint8_t> lineCounts_; // LineCount per card: called cells of each line
     std::vector<std::uint8_t> completeLines_;
     std::vector<std::uint8_t> calledCells_;
+    std::vector<std::uint8_t> shapeCells_; // called cells of the pattern's shape, per card
     int winners_ = 0;
     std::vector<std::vector<int>> completedAt_;            // per call
     std::vector<std::pair<std::uint16_t, int>> byPrinted_; // (printed serial, card), sorted

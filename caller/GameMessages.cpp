@@ -30,6 +30,14 @@ std::string cardDoesNotFit(const std::string& printedSerial, int range) {
            " 之間、互不相同的號碼。";
 }
 
+std::string linesOutsideLimits(int lines) {
+    return "要完成的線數 " + std::to_string(lines) + " 不在 1 到 12 之間。";
+}
+
+std::string shapeOutsideCard() {
+    return "圖形至少要有一格，而且只能在卡片的 25 格之內。";
+}
+
 std::string patternFixed() {
     return "遊戲已經開始，不能再改連線方式。";
 }

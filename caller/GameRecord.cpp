@@ -314,7 +314,7 @@ void GameRecord::start(const GameStart& start) {
     QJsonObject fields{{"source", start.source},
                        {"range", start.range},
                        {"cards", start.cards},
-                       {"pattern", QString::fromUtf8(patternName(start.pattern).data())},
+                       {"pattern", QString::fromStdString(patternName(start.pattern))},
                        {"job", start.job}};
     try {
         append(eventLine("start", timestamp(), fields));

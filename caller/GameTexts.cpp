@@ -5,15 +5,25 @@
 namespace bingo::caller {
 
 QString patternLabel(Pattern pattern) {
-    switch (pattern) {
-    case Pattern::OneLine:
-        return QStringLiteral("一條線");
-    case Pattern::TwoLines:
-        return QStringLiteral("兩條線");
-    case Pattern::FullCard:
+    static const char16_t* const counts[] = {u"一", u"兩", u"三", u"四", u"五",   u"六",
+                                             u"七", u"八", u"九", u"十", u"十一", u"十二"};
+    switch (pattern.kind()) {
+    case Pattern::Kind::Lines:
+        return QString::fromUtf16(counts[pattern.lineCount() - 1]) + QStringLiteral("條線");
+    case Pattern::Kind::FullCard:
         return QStringLiteral("全滿");
+    case Pattern::Kind::Shape:
+        break;
     }
-    return {};
+    if (pattern == Pattern::FourCorners)
+        return QStringLiteral("四角");
+    if (pattern == Pattern::Cross)
+        return QStringLiteral("X 形");
+    if (pattern == Pattern::Frame)
+        return QStringLiteral("外框");
+    if (pattern == Pattern::Plus)
+        return QStringLiteral("十字");
+    return QStringLiteral("自訂圖形");
 }
 
 QString lineLabel(int line) {
@@ -41,7 +51,8 @@ QString verdictText(const Verdict& verdict, Pattern pattern) {
         text += QStringLiteral("中獎（%1）：在第 %2 個號碼時完成。")
                     .arg(patternLabel(pattern))
                     .arg(*verdict.atCall);
-        text += QStringLiteral("\n完成的線：%1").arg(lines.join(QStringLiteral("、")));
+        if (!lines.isEmpty())
+            text += QStringLiteral("\n完成的線：%1").arg(lines.join(QStringLiteral("、")));
         return text;
     }
     text += QStringLiteral("沒有中獎（%1）。").arg(patternLabel(pattern));
@@ -91,6 +102,22 @@ QString cancel() {
 
 QString takeBack() {
     return QStringLiteral("收回");
+}
+
+QString ok() {
+    return QStringLiteral("確定");
+}
+
+QString customShapeItem() {
+    return QStringLiteral("自訂圖形…");
+}
+
+QString customShapeTitle() {
+    return QStringLiteral("自訂圖形");
+}
+
+QString customShapeHint() {
+    return QStringLiteral("點選要完成的格子（排列與卡片相同）：");
 }
 
 QString windowTitle(const QString& source) {

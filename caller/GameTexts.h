@@ -26,6 +26,11 @@ namespace texts {
 [[nodiscard]] QString cancel();
 /// The button that takes the last call back, in the box that asks first.
 [[nodiscard]] QString takeBack();
+[[nodiscard]] QString ok();
+/// The pattern box's last item, which opens the grid to draw a pattern of one's own.
+[[nodiscard]] QString customShapeItem();
+[[nodiscard]] QString customShapeTitle();
+[[nodiscard]] QString customShapeHint();
 /// "賓果對獎 — source": the window's title.
 [[nodiscard]] QString windowTitle(const QString& source);
 [[nodiscard]] QString callPlaceholder();

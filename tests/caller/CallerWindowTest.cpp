@@ -1,12 +1,15 @@
 #include "caller/CallerWindow.h"
 
 #include "QStringPrinter.h"
+#include "caller/ShapeDialog.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -189,6 +192,42 @@ TEST_F(CallerWindowTest, DigitsAndEnterCallAfterACheckOrAPatternChoice) {
     EXPECT_EQ(window_.session().game().calls(), std::vector<int>{42});
     EXPECT_EQ(window_.session().game().pattern(), Pattern::TwoLines);
     EXPECT_TRUE(errors_.empty());
+}
+
+// The pattern box offers 1 ... 12 lines, the full card and the shapes, and a pattern of one's
+// own drawn on a grid of the card's cells.
+TEST_F(CallerWindowTest, APatternOfOnesOwnIsDrawnOnTheGrid) {
+    auto* pattern = window_.findChild<QComboBox*>();
+    ASSERT_NE(pattern, nullptr);
+    ASSERT_EQ(pattern->count(), static_cast<int>(standardPatterns().size()) + 1);
+    EXPECT_EQ(pattern->itemText(4), QStringLiteral("五條線"));
+    EXPECT_EQ(pattern->itemText(13), QStringLiteral("四角"));
+    std::vector<std::uint32_t> startedFrom;
+    window_.setShapeDrawer([&](std::uint32_t cells) -> std::optional<Pattern> {
+        startedFrom.push_back(cells);
+        return Pattern::shape(1u << 0 | 1u << 12 | 1u << 24);
+    });
+    pattern->setFocus();
+    key(Qt::Key_End);
+    EXPECT_EQ(window_.session().game().pattern(), Pattern::shape(1u << 0 | 1u << 12 | 1u << 24));
+    EXPECT_EQ(pattern->currentText(), QStringLiteral("自訂圖形…"));
+    EXPECT_EQ(QApplication::focusWidget(), callBox_);
+    EXPECT_EQ(startedFrom, std::vector<std::uint32_t>{0});
+
+    // The grid itself: cells on and off, and no OK without a cell.
+    ShapeDialog grid(1u << 3);
+    QAbstractButton* ok = nullptr;
+    for (QAbstractButton* button : grid.findChild<QDialogButtonBox*>()->buttons())
+        if (button->text() == QStringLiteral("確定"))
+            ok = button;
+    ASSERT_NE(ok, nullptr);
+    EXPECT_TRUE(ok->isEnabled());
+    grid.cellButton(3)->click();
+    EXPECT_FALSE(ok->isEnabled());
+    grid.cellButton(12)->click();
+    grid.cellButton(20)->click();
+    EXPECT_EQ(grid.cells(), 1u << 12 | 1u << 20);
+    EXPECT_TRUE(ok->isEnabled());
 }
 
 // Taking a ball back asks first, naming it; Ctrl+Z on typed text edits the text instead.

@@ -120,6 +120,60 @@ const VerdictCase VerdictCases[] = {
      6,
      {}},
     {"undo_of_a_stray_call", Pattern::OneLine, {1, 2, 3, 4, 60, Undo, 5}, true, {"row 1"}, 5, {}},
+    {"three_lines",
+     Pattern::lines(3),
+     {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 16, 21},
+     true,
+     {"row 1", "row 2", "column 1"},
+     13,
+     {}},
+    {"three_lines_missing_the_third",
+     Pattern::lines(3),
+     {1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
+     false,
+     {"row 1", "row 2"},
+     std::nullopt,
+     {11, 16, 21}},
+    {"five_lines_with_a_diagonal",
+     Pattern::lines(5),
+     {1, 2, 3, 4, 5, 6, 11, 16, 21, 7, 12, 17, 22, 8, 13, 18, 23, 9, 14, 19, 24},
+     true,
+     {"row 1", "column 1", "column 2", "column 3", "column 4", "diagonal 2"},
+     18,
+     {}},
+    {"twelve_lines_need_every_number",
+     Pattern::lines(12),
+     {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24},
+     false,
+     {"row 1", "row 2", "row 3", "row 4", "column 1", "column 2", "column 3", "column 4",
+      "diagonal 2"},
+     std::nullopt,
+     {25}},
+    {"four_corners", Pattern::FourCorners, {1, 5, 21, 40, 25}, true, {}, 5, {}},
+    {"four_corners_missing", Pattern::FourCorners, {1, 5, 13}, false, {}, std::nullopt, {21, 25}},
+    {"x",
+     Pattern::Cross,
+     {1, 7, 13, 19, 25, 5, 9, 17, 21},
+     true,
+     {"diagonal 1", "diagonal 2"},
+     9,
+     {}},
+    {"frame_missing",
+     Pattern::Frame,
+     {1, 2, 3, 4, 5, 13},
+     false,
+     {"row 1"},
+     std::nullopt,
+     {6, 10, 11, 15, 16, 20, 21, 22, 23, 24, 25}},
+    {"plus", Pattern::Plus, {11, 12, 13, 14, 15, 3, 8, 18, 23}, true, {"row 3", "column 3"}, 9, {}},
+    {"own_shape", Pattern::shape(1u << 0 | 1u << 6 | 1u << 12), {13, 7, 1}, true, {}, 3, {}},
+    {"own_shape_undone",
+     Pattern::shape(1u << 0 | 1u << 6 | 1u << 12),
+     {13, 7, 1, Undo},
+     false,
+     {},
+     std::nullopt,
+     {1}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Game, VerdictTest, ::testing::ValuesIn(VerdictCases),
@@ -175,17 +229,30 @@ bool holdsFromScratch(const cards::Card& card, const std::vector<int>& calls, Pa
                   called[static_cast<std::size_t>(card.numbers[static_cast<std::size_t>(cell)])];
         lines += all ? 1 : 0;
     }
-    for (const int n : card.numbers)
-        cells += called[static_cast<std::size_t>(n)] ? 1 : 0;
-    switch (pattern) {
-    case Pattern::OneLine:
-        return lines >= 1;
-    case Pattern::TwoLines:
-        return lines >= 2;
-    case Pattern::FullCard:
+    bool shape = true;
+    for (int k = 0; k < 25; ++k) {
+        const bool isCalled =
+            called[static_cast<std::size_t>(card.numbers[static_cast<std::size_t>(k)])];
+        cells += isCalled ? 1 : 0;
+        if ((pattern.cells() >> k & 1u) != 0)
+            shape = shape && isCalled;
+    }
+    switch (pattern.kind()) {
+    case Pattern::Kind::Lines:
+        return lines >= pattern.lineCount();
+    case Pattern::Kind::FullCard:
         return cells == 25;
+    case Pattern::Kind::Shape:
+        return shape;
     }
     return false;
+}
+
+/// Every pattern the window offers, and one of the operator's own.
+std::vector<Pattern> everyPattern() {
+    std::vector<Pattern> patterns = standardPatterns();
+    patterns.push_back(Pattern::shape(1u << 0 | 1u << 7 | 1u << 13 | 1u << 19 | 1u << 24));
+    return patterns;
 }
 
 // The counts kept per line must agree with a recount from the calls after every call and
@@ -193,7 +260,7 @@ bool holdsFromScratch(const cards::Card& card, const std::vector<int>& calls, Pa
 TEST(Game, IncrementalCountsAgreeWithARecountOverRandomCallsAndUndos) {
     const std::vector<cards::Card> cards = job(20261211, 40, 60);
     std::mt19937 random(7);
-    for (const Pattern pattern : {Pattern::OneLine, Pattern::TwoLines, Pattern::FullCard}) {
+    for (const Pattern pattern : everyPattern()) {
         Game game(cards, 40, pattern);
         std::vector<std::vector<int>> prefixes{{}};
         for (int step = 0; step < 140; ++step) {
@@ -227,7 +294,7 @@ TEST(Game, AtCallIsTheFirstPrefixOfTheCallsThatHoldsThePattern) {
     std::vector<int> order(30);
     std::iota(order.begin(), order.end(), 1);
     std::shuffle(order.begin(), order.end(), std::mt19937(3));
-    for (const Pattern pattern : {Pattern::OneLine, Pattern::TwoLines, Pattern::FullCard}) {
+    for (const Pattern pattern : everyPattern()) {
         Game game(cards, 30, pattern);
         for (const int n : order)
             game.call(n);
@@ -240,6 +307,24 @@ TEST(Game, AtCallIsTheFirstPrefixOfTheCallsThatHoldsThePattern) {
             EXPECT_EQ(game.verdict(c).atCall, first) << "card " << c;
         }
     }
+}
+
+// The record names every pattern so that it comes back as it was, and names written before
+// there were more than three patterns still read.
+TEST(Game, PatternNamesRoundTripAndOldNamesStillRead) {
+    for (const Pattern& pattern : everyPattern())
+        EXPECT_EQ(parsePattern(patternName(pattern)), pattern) << patternName(pattern);
+    EXPECT_EQ(parsePattern("line"), Pattern::OneLine);
+    EXPECT_EQ(parsePattern("two lines"), Pattern::TwoLines);
+    EXPECT_EQ(parsePattern("full card"), Pattern::FullCard);
+    EXPECT_EQ(patternName(Pattern::lines(5)), "5 lines");
+    EXPECT_EQ(patternName(Pattern::FourCorners), "four corners");
+    EXPECT_EQ(patternName(Pattern::shape(1u | 1u << 24)), "shape 1000000000000000000000001");
+    for (const char* bad : {"", "0 lines", "13 lines", "1 lines", "shape 0000000000000000000000000",
+                            "shape 10", "circle"})
+        EXPECT_EQ(parsePattern(bad), std::nullopt) << bad;
+    EXPECT_THROW((void)Pattern::lines(13), std::invalid_argument);
+    EXPECT_THROW((void)Pattern::shape(1u << 25), std::invalid_argument);
 }
 
 TEST(Game, PrintedSerialIsTheSerialThePrintedCardShows) {
