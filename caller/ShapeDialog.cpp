@@ -21,8 +21,8 @@ ShapeDialog::ShapeDialog(std::uint32_t cells, QWidget* parent) : QDialog(parent)
         button->setCheckable(true);
         button->setChecked((cells >> cell & 1u) != 0);
         button->setFixedSize(48, 48);
-        button->setStyleSheet(
-            QStringLiteral("QPushButton:checked { background: #2e7d32; border: 1px solid #1b5e20; }"));
+        button->setStyleSheet(QStringLiteral(
+            "QPushButton:checked { background: #2e7d32; border: 1px solid #1b5e20; }"));
         connect(button, &QPushButton::toggled, this, &ShapeDialog::updateOk);
         grid->addWidget(button, cell / 5, cell % 5);
         cells_[static_cast<std::size_t>(cell)] = button;
