@@ -29,6 +29,10 @@ QString damageText(Damage damage) {
         return QStringLiteral("是不認得的事件");
     case Damage::TooLong:
         return QStringLiteral("長得不像遊戲事件（超過 64 KB）");
+    case Damage::UnsoundRound:
+        return QStringLiteral("的輪次設定不合理");
+    case Damage::UnsoundClaim:
+        return QStringLiteral("的中獎或駁回紀錄不合理");
     }
     return QStringLiteral("無法辨識");
 }
@@ -180,6 +184,37 @@ QString checkNotRecorded(const QString& error) {
 
 QString gameNotEnded(const QString& error) {
     return error + QStringLiteral("這一局沒有結束。");
+}
+
+QString winnerConfirmed(const QString& printed, int round, bool roundFilled) {
+    QString text = QStringLiteral("已確認 %1 為第 %2 輪的得獎者。").arg(printed).arg(round);
+    if (roundFilled)
+        text += QStringLiteral("這一輪的名額已滿，可以按 Ctrl+R 進行下一輪。");
+    return text;
+}
+
+QString claimRejected(const QString& printed, int round) {
+    return QStringLiteral("已駁回 %1 在第 %2 輪的中獎申報。").arg(printed).arg(round);
+}
+
+QString noWinnerToConfirm() {
+    return QStringLiteral("剛才核對的彩卷沒有待確認的中獎卡。");
+}
+
+QString roundBegun(const QString& roundLabel) {
+    return QStringLiteral("開始%1，繼續叫號。").arg(roundLabel);
+}
+
+QString roundSet(const QString& roundLabel) {
+    return QStringLiteral("這一輪改為%1。").arg(roundLabel);
+}
+
+QString notAWinner(const QString& printed) {
+    return QStringLiteral("序號 %1 的彩卷沒有達成這一輪的圖形，不能確認中獎。").arg(printed);
+}
+
+QString alreadyAWinner(const QString& printed) {
+    return QStringLiteral("序號 %1 的彩卷已經是這一輪的得獎者。").arg(printed);
 }
 
 QString undoQuestion(int number) {

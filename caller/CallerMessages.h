@@ -27,6 +27,8 @@ enum class Damage {
     UndoNotLast,
     UnknownEvent,
     TooLong,
+    UnsoundRound,
+    UnsoundClaim,
 };
 /// "遊戲紀錄 file 已損壞：第 line 行不是完整的事件。"
 [[nodiscard]] QString recordDamaged(const std::filesystem::path& file, qsizetype line,
@@ -80,6 +82,17 @@ enum class Damage {
 
 // The game as a whole.
 
+/// "已確認 0007 為第 1 輪的得獎者。", with the quota's being met when it is.
+[[nodiscard]] QString winnerConfirmed(const QString& printed, int round, bool roundFilled);
+[[nodiscard]] QString claimRejected(const QString& printed, int round);
+/// Ctrl+Y with no winning card in the last check that is not confirmed yet.
+[[nodiscard]] QString noWinnerToConfirm();
+/// roundLabel(): "第 2 輪：三條線「電鍋」1 名"
+[[nodiscard]] QString roundBegun(const QString& roundLabel);
+[[nodiscard]] QString roundSet(const QString& roundLabel);
+/// A card confirmed as a winner that does not hold the round's pattern, or already won it.
+[[nodiscard]] QString notAWinner(const QString& printed);
+[[nodiscard]] QString alreadyAWinner(const QString& printed);
 /// "收回 37？": asked before the last call is taken back.
 [[nodiscard]] QString undoQuestion(int number);
 [[nodiscard]] QString endGameQuestion(int calls);

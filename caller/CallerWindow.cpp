@@ -4,6 +4,7 @@
 #include "caller/CallerMessages.h"
 #include "caller/CardView.h"
 #include "caller/GameTexts.h"
+#include "caller/RoundDialog.h"
 #include "caller/ShapeDialog.h"
 #include "caller/TableWatcher.h"
 #include "report/BandPainter.h"
@@ -14,6 +15,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -45,6 +47,13 @@ CallerWindow::CallerWindow(std::unique_ptr<GameSession> session,
         if (dialog.exec() != QDialog::Accepted)
             return std::nullopt;
         return Pattern::shape(dialog.cells());
+    };
+    askRound_ = [this](int number, const RoundSettings& round,
+                       bool patternFixed) -> std::optional<RoundSettings> {
+        RoundDialog dialog(number, round, patternFixed, drawShape_, this);
+        if (dialog.exec() != QDialog::Accepted)
+            return std::nullopt;
+        return dialog.settings();
     };
     confirm_ = [this](const QString& question, const QString& yesText) {
         QMessageBox box(QMessageBox::Question, title_, question, QMessageBox::NoButton, this);
@@ -141,6 +150,36 @@ void CallerWindow::createWidgets() {
     winners_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     column->addWidget(winners_);
 
+    auto* roundRow = new QHBoxLayout;
+    roundStatus_ = new QLabel(side_);
+    roundStatus_->setObjectName(QStringLiteral("roundStatus"));
+    roundStatus_->setWordWrap(true);
+    roundStatus_->setTextFormat(Qt::PlainText);
+    roundRow->addWidget(roundStatus_, 1);
+    auto* setUp = new QPushButton(texts::setUpRound(), side_);
+    setUp->setFocusPolicy(Qt::NoFocus);
+    connect(setUp, &QPushButton::clicked, this, &CallerWindow::setUpRound);
+    roundRow->addWidget(setUp);
+    auto* next = new QPushButton(texts::nextRound(), side_);
+    next->setFocusPolicy(Qt::NoFocus);
+    connect(next, &QPushButton::clicked, this, &CallerWindow::nextRound);
+    roundRow->addWidget(next);
+    column->addLayout(roundRow);
+
+    auto* panel = new QGroupBox(texts::winnersPanelTitle(), side_);
+    auto* panelLayout = new QVBoxLayout(panel);
+    winnersPanel_ = new QLabel(panel);
+    winnersPanel_->setObjectName(QStringLiteral("winnersPanel"));
+    winnersPanel_->setTextFormat(Qt::PlainText);
+    winnersPanel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    winnersPanel_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    auto* panelScroll = new QScrollArea(panel);
+    panelScroll->setWidgetResizable(true);
+    panelScroll->setWidget(winnersPanel_);
+    panelScroll->setMinimumHeight(110);
+    panelLayout->addWidget(panelScroll);
+    column->addWidget(panel);
+
     auto* scroll = new QScrollArea(side_);
     scroll->setWidgetResizable(true);
     auto* results = new QWidget(scroll);
@@ -173,6 +212,9 @@ void CallerWindow::createActions() {
     add(QKeySequence(Qt::CTRL | Qt::Key_F), &CallerWindow::focusSerial);
     add(QKeySequence(Qt::CTRL | Qt::Key_N), &CallerWindow::newGame);
     add(QKeySequence(Qt::Key_F11), &CallerWindow::toggleFullScreen);
+    add(QKeySequence(Qt::CTRL | Qt::Key_R), &CallerWindow::nextRound);
+    add(QKeySequence(Qt::CTRL | Qt::Key_E), &CallerWindow::setUpRound);
+    add(QKeySequence(Qt::CTRL | Qt::Key_Y), &CallerWindow::confirmCheckedWinner);
     add(QKeySequence(Qt::Key_Escape), &CallerWindow::escape);
 }
 
@@ -185,10 +227,11 @@ bool CallerWindow::eventFilter(QObject* watched, QEvent* event) {
         const bool ctrl = key->modifiers() == Qt::ControlModifier;
         const bool takeBack =
             ctrl && key->key() == Qt::Key_Z && watched == callBox_ && callBox_->text().isEmpty();
-        if (takeBack ||
-            (ctrl &&
-             (key->key() == Qt::Key_D || key->key() == Qt::Key_F || key->key() == Qt::Key_N)) ||
-            key->key() == Qt::Key_Escape || key->key() == Qt::Key_F11) {
+        static constexpr Qt::Key gameKeys[] = {Qt::Key_D, Qt::Key_F, Qt::Key_N,
+                                               Qt::Key_R, Qt::Key_E, Qt::Key_Y};
+        const bool gameKey = ctrl && std::find(std::begin(gameKeys), std::end(gameKeys),
+                                               key->key()) != std::end(gameKeys);
+        if (takeBack || gameKey || key->key() == Qt::Key_Escape || key->key() == Qt::Key_F11) {
             event->ignore();
             return true;
         }
@@ -239,6 +282,14 @@ QString CallerWindow::winners() const {
     return winners_->text();
 }
 
+QString CallerWindow::roundStatus() const {
+    return roundStatus_->text();
+}
+
+QString CallerWindow::winnersPanel() const {
+    return winnersPanel_->text();
+}
+
 void CallerWindow::say(const QString& text, bool warning) {
     message_->setText(text);
     message_->setStyleSheet(warning ? QStringLiteral("color: #b71c1c; font-weight: bold;")
@@ -269,7 +320,11 @@ void CallerWindow::refresh() {
         patternBox_->setCurrentIndex(static_cast<int>(at - patterns.begin()));
         rangeBox_->setValue(game.range());
     }
-    patternBox_->setEnabled(!started);
+    // A round is played for its pattern once it has a winner.
+    patternBox_->setEnabled(session_->roundWinnerCount() == 0);
+    roundStatus_->setText(caller::roundStatus(session_->currentRound(), session_->round(),
+                                              session_->roundWinnerCount()));
+    winnersPanel_->setText(winnersPanelText(session_->rounds(), session_->winners()));
     rangeBox_->setEnabled(!started && !session_->cardSet().rangeKnown);
     const std::filesystem::path record = session_->recordFile();
     sourceLabel_->setText(
@@ -365,20 +420,120 @@ void CallerWindow::showCheck(const CheckResult& result) {
                 game.isCalled(card.numbers[static_cast<std::size_t>(k)]);
         view->setCard(card, called, verdict.lines);
         view->setMinimumSize(320, 305);
-        auto* text = new QLabel(verdictText(verdict, game.pattern()), row);
+        auto* text = new QLabel(verdictText(verdict, game.pattern(), game.callCount()), row);
         text->setObjectName(QStringLiteral("verdict"));
         text->setWordWrap(true);
         text->setTextFormat(Qt::PlainText);
         text->setMinimumWidth(180);
         text->setStyleSheet(verdict.winning ? QStringLiteral("color: #1b5e20; font-weight: bold;")
                                             : QString());
+        auto* verdictColumn = new QVBoxLayout;
+        verdictColumn->addWidget(text);
+        const bool confirmed = std::any_of(
+            session_->winners().begin(), session_->winners().end(), [&](const Winner& w) {
+                return w.round == session_->currentRound() && w.card == verdict.index;
+            });
+        auto* confirm = new QPushButton(texts::confirmWinner(), row);
+        confirm->setObjectName(QStringLiteral("confirmWinner"));
+        confirm->setEnabled(verdict.winning && !confirmed);
+        confirm->setFocusPolicy(Qt::NoFocus);
+        connect(confirm, &QPushButton::clicked, this,
+                [this, card = verdict.index] { confirmWinner(card); });
+        auto* reject = new QPushButton(texts::rejectClaim(), row);
+        reject->setObjectName(QStringLiteral("rejectClaim"));
+        reject->setFocusPolicy(Qt::NoFocus);
+        connect(reject, &QPushButton::clicked, this,
+                [this, card = verdict.index] { rejectClaim(card); });
+        auto* buttons = new QHBoxLayout;
+        buttons->addWidget(confirm);
+        buttons->addWidget(reject);
+        buttons->addStretch();
+        verdictColumn->addLayout(buttons);
+        verdictColumn->addStretch();
         layout->addWidget(view, 3);
-        layout->addWidget(text, 2);
+        layout->addLayout(verdictColumn, 2);
         checkLayout_->insertWidget(checkLayout_->count() - 1, row);
         winning += verdict.winning ? 1 : 0;
     }
     say(messages::checked(result.printed, static_cast<qsizetype>(result.verdicts.size()), winning),
         false);
+}
+
+void CallerWindow::confirmCheckedWinner() {
+    for (const Verdict& verdict : session_->lastCheck().verdicts) {
+        const bool confirmed = std::any_of(
+            session_->winners().begin(), session_->winners().end(), [&](const Winner& w) {
+                return w.round == session_->currentRound() && w.card == verdict.index;
+            });
+        if (verdict.winning && !confirmed) {
+            confirmWinner(verdict.index);
+            return;
+        }
+    }
+    refuse(messages::noWinnerToConfirm());
+}
+
+void CallerWindow::confirmWinner(int card) {
+    try {
+        const Winner& winner = session_->confirmWinner(card);
+        say(messages::winnerConfirmed(winner.printed, winner.round, session_->roundFilled()));
+    } catch (const RecordError& error) {
+        fail(QString::fromUtf8(error.what()));
+    } catch (const std::exception& error) {
+        refuse(QString::fromUtf8(error.what()));
+    }
+    refresh();
+    const QString shown = session_->lastCheck().printed;
+    if (!shown.isEmpty()) {
+        const QString message = message_->text();
+        showCheck(session_->lastCheck());
+        say(message);
+    }
+    callBox_->setFocus();
+}
+
+void CallerWindow::rejectClaim(int card) {
+    try {
+        const Rejection& rejection = session_->reject(card);
+        say(messages::claimRejected(rejection.printed, rejection.round));
+    } catch (const std::exception& error) {
+        fail(QString::fromUtf8(error.what()));
+    }
+    refresh();
+    callBox_->setFocus();
+}
+
+void CallerWindow::setUpRound() {
+    const bool fixed = session_->roundWinnerCount() > 0;
+    const std::optional<RoundSettings> round =
+        askRound_(session_->currentRound(), session_->round(), fixed);
+    if (round) {
+        try {
+            session_->setRound(*round);
+            say(messages::roundSet(roundLabel(session_->currentRound(), session_->round())));
+        } catch (const std::exception& error) {
+            fail(QString::fromUtf8(error.what()));
+        }
+    }
+    refresh();
+    callBox_->setFocus();
+}
+
+void CallerWindow::nextRound() {
+    RoundSettings proposal;
+    proposal.pattern = session_->round().pattern;
+    const std::optional<RoundSettings> round =
+        askRound_(session_->currentRound() + 1, proposal, false);
+    if (round) {
+        try {
+            session_->beginNextRound(*round);
+            say(messages::roundBegun(roundLabel(session_->currentRound(), session_->round())));
+        } catch (const std::exception& error) {
+            fail(QString::fromUtf8(error.what()));
+        }
+    }
+    refresh();
+    callBox_->setFocus();
 }
 
 void CallerWindow::newGame() {
@@ -425,7 +580,7 @@ void CallerWindow::escape() {
 
 void CallerWindow::patternChosen(int index) {
     const std::vector<Pattern>& patterns = standardPatterns();
-    if (index < 0 || session_->isStarted())
+    if (index < 0 || session_->roundWinnerCount() > 0)
         return;
     try {
         if (index < static_cast<int>(patterns.size())) {

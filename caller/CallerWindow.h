@@ -54,7 +54,13 @@ class CallerWindow : public QMainWindow {
     /// cancel (the grid of ShapeDialog by default).
     using ShapeDrawer = std::function<std::optional<Pattern>(std::uint32_t cells)>;
 
+    /// Asks for a round's settings, starting from round; nullopt when the operator cancels (the
+    /// RoundDialog by default). patternFixed: the round has a winner, its pattern stays.
+    using RoundAsker = std::function<std::optional<RoundSettings>(
+        int number, const RoundSettings& round, bool patternFixed)>;
+
     void setErrorSink(ErrorSink sink) { errorSink_ = std::move(sink); }
+    void setRoundAsker(RoundAsker asker) { askRound_ = std::move(asker); }
     void setShapeDrawer(ShapeDrawer drawer) { drawShape_ = std::move(drawer); }
     void setConfirm(Confirm confirm) { confirm_ = std::move(confirm); }
 
@@ -62,6 +68,16 @@ class CallerWindow : public QMainWindow {
     /// The text of the in-window message line (refusals, resumes, table changes).
     [[nodiscard]] QString message() const;
     [[nodiscard]] QString winners() const;
+    /// The current round and the winners panel, as shown.
+    [[nodiscard]] QString roundStatus() const;
+    [[nodiscard]] QString winnersPanel() const;
+
+    /// The commands behind the keys and buttons of the rounds (public for tests, like the keys).
+    void setUpRound();
+    void nextRound();
+    /// Confirms the winning card of the last check as a winner of the round; with more than one
+    /// winning card, the first not yet confirmed.
+    void confirmCheckedWinner();
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -87,6 +103,8 @@ class CallerWindow : public QMainWindow {
     void tableChanged();
     void refresh();
     void showCheck(const CheckResult& result);
+    void confirmWinner(int card);
+    void rejectClaim(int card);
     void say(const QString& text, bool warning = false);
     void refuse(const QString& text);
     void fail(const QString& text);
@@ -98,6 +116,7 @@ class CallerWindow : public QMainWindow {
     ErrorSink errorSink_;
     Confirm confirm_;
     ShapeDrawer drawShape_;
+    RoundAsker askRound_;
 
     BoardWidget* board_ = nullptr;
     QWidget* side_ = nullptr;
@@ -107,6 +126,8 @@ class CallerWindow : public QMainWindow {
     QSpinBox* rangeBox_ = nullptr;
     QLabel* message_ = nullptr;
     QLabel* winners_ = nullptr;
+    QLabel* roundStatus_ = nullptr;
+    QLabel* winnersPanel_ = nullptr;
     QVBoxLayout* checkLayout_ = nullptr;
     QLabel* sourceLabel_ = nullptr;
     TableWatcher* watcher_ = nullptr;

@@ -253,10 +253,11 @@ Game::Game(std::vector<cards::Card> cards, int range, Pattern pattern)
 }
 
 void Game::setPattern(Pattern pattern) {
-    if (!calls_.empty())
-        throw std::logic_error(messages::patternFixed());
     pattern_ = pattern;
     countShapeCells();
+    // The cards listed as completing with each call completed the pattern before this one.
+    for (std::vector<int>& completed : completedAt_)
+        completed.clear();
 }
 
 void Game::countShapeCells() {

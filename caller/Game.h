@@ -109,7 +109,8 @@ class Game {
 
     [[nodiscard]] int range() const noexcept { return range_; }
     [[nodiscard]] Pattern pattern() const noexcept { return pattern_; }
-    /// The pattern is chosen before the first call; std::logic_error once there are calls.
+    /// Plays on for another pattern, on the calls made so far (the next round of one draw):
+    /// who holds it is counted anew, and no card counts as having just completed it.
     void setPattern(Pattern pattern);
     [[nodiscard]] int cardCount() const noexcept { return static_cast<int>(cards_.size()); }
     [[nodiscard]] const cards::Card& card(int index) const {

@@ -38,8 +38,12 @@ std::string shapeOutsideCard() {
     return "圖形至少要有一格，而且只能在卡片的 25 格之內。";
 }
 
+std::string negativeQuota() {
+    return "得獎名額不能是負數。";
+}
+
 std::string patternFixed() {
-    return "遊戲已經開始，不能再改連線方式。";
+    return "這一輪已經有得獎者，不能再改它的圖形。";
 }
 
 std::string rangeFixed() {

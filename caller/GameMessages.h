@@ -16,6 +16,8 @@ namespace bingo::caller::messages {
 /// The card whose numbers are not 25 distinct ones in 1 .. range.
 [[nodiscard]] std::string cardDoesNotFit(const std::string& printedSerial, int range);
 [[nodiscard]] std::string patternFixed();
+/// A round's quota below zero.
+[[nodiscard]] std::string negativeQuota();
 /// A count of lines outside 1 ... 12.
 [[nodiscard]] std::string linesOutsideLimits(int lines);
 /// A shape with no cell, or a cell outside the card's 25.

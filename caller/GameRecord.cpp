@@ -242,6 +242,36 @@ RecordedGame GameRecord::read(const std::filesystem::path& file) {
             if (game.calls.empty() || object->value("number").toInt() != game.calls.back())
                 damaged(file, lineNumber, messages::Damage::UndoNotLast);
             game.calls.pop_back();
+        } else if (event == "round") {
+            const auto pattern = parsePattern(object->value("pattern").toString().toStdString());
+            const int number = object->value("number").toInt();
+            // A round is set again, or the next one begins.
+            if (!pattern || !isInteger(object->value("wanted")) ||
+                object->value("wanted").toInt() < 0 || number < 1 ||
+                number > static_cast<int>(game.rounds.size()) + 1)
+                damaged(file, lineNumber, messages::Damage::UnsoundRound);
+            const RoundSettings round{*pattern, object->value("prize").toString(),
+                                      object->value("wanted").toInt()};
+            if (number > static_cast<int>(game.rounds.size()))
+                game.rounds.push_back(round);
+            else
+                game.rounds[static_cast<std::size_t>(number - 1)] = round;
+        } else if (event == "winner" || event == "rejected") {
+            const int round = object->value("round").toInt();
+            if (round < 1 || round > std::max<int>(1, static_cast<int>(game.rounds.size())) ||
+                !isInteger(object->value("card")) || object->value("card").toInteger() < 0 ||
+                object->value("card").toInteger() >= game.cards)
+                damaged(file, lineNumber, messages::Damage::UnsoundClaim);
+            const int card = object->value("card").toInt();
+            const auto serial = static_cast<std::int32_t>(object->value("stored").toInteger());
+            const QString printed = object->value("serial").toString();
+            const int calls = object->value("calls").toInt();
+            if (event == "winner")
+                game.winners.push_back({round, card, serial, printed, object->value("page").toInt(),
+                                        object->value("at_call").toInt(), calls,
+                                        object->value("at").toString()});
+            else
+                game.rejections.push_back({round, card, serial, printed, calls});
         } else if (event == "end") {
             game.ended = true;
         } else if (event != "check") {
@@ -253,6 +283,8 @@ RecordedGame GameRecord::read(const std::filesystem::path& file) {
     }
     if (lineNumber == 0 || game.soundBytes == 0)
         damaged(file, 1, messages::Damage::NotTheStart);
+    if (game.rounds.empty())
+        game.rounds.push_back({game.pattern, {}, 0});
     return game;
 }
 
@@ -392,6 +424,34 @@ void GameRecord::append(const QByteArray& line) {
             ::fdatasync(fd_);
         failWrite(file_, error);
     }
+}
+
+void GameRecord::appendRound(int number, const RoundSettings& round) {
+    append(eventLine("round", timestamp(),
+                     {{"number", number},
+                      {"pattern", QString::fromStdString(patternName(round.pattern))},
+                      {"prize", round.prize},
+                      {"wanted", round.wanted}}));
+}
+
+void GameRecord::appendWinner(const Winner& winner) {
+    append(eventLine("winner", timestamp(),
+                     {{"round", winner.round},
+                      {"serial", winner.printed},
+                      {"stored", winner.serial},
+                      {"card", winner.card},
+                      {"page", winner.page},
+                      {"at_call", winner.atCall},
+                      {"calls", winner.calls}}));
+}
+
+void GameRecord::appendRejection(const Rejection& rejection) {
+    append(eventLine("rejected", timestamp(),
+                     {{"round", rejection.round},
+                      {"serial", rejection.printed},
+                      {"stored", rejection.serial},
+                      {"card", rejection.card},
+                      {"calls", rejection.calls}}));
 }
 
 void GameRecord::appendCall(int number, int count) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "caller/Game.h"
+#include "caller/Rounds.h"
 
 #include <QDateTime>
 #include <QString>
@@ -27,6 +28,11 @@ struct RecordedGame {
     Pattern pattern = Pattern::OneLine;
     QString job;            ///< the job's identity (its digest) the game was started on
     std::vector<int> calls; ///< in order, undone calls taken out
+    /// The rounds as last set, from round 1; the current one is the last. A record written
+    /// before rounds existed holds one: the start's pattern, no prize, no quota.
+    std::vector<RoundSettings> rounds;
+    std::vector<Winner> winners;
+    std::vector<Rejection> rejections;
     bool ended = false;
     QDateTime startedAt;         ///< the start event's own time, with its offset
     bool damagedTail = false;    ///< the last line was cut short (a crash while writing it)
@@ -85,6 +91,10 @@ class GameRecord {
     [[nodiscard]] bool isOpen() const noexcept { return fd_ >= 0; }
     [[nodiscard]] const std::filesystem::path& file() const noexcept { return file_; }
 
+    /// Round number (from 1) begins, or its settings change.
+    void appendRound(int number, const RoundSettings& round);
+    void appendWinner(const Winner& winner);
+    void appendRejection(const Rejection& rejection);
     void appendCall(int number, int count);
     void appendUndo(int number);
     /// serial as typed and printed (four digits); the verdicts of the cards it names.

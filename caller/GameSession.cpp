@@ -36,11 +36,15 @@ GameSession::Resumption GameSession::resumeUnfinished() {
     if (recorded->cards != game_->cardCount() || recorded->range < smallestRange_)
         return {false, messages::recordDoesNotMatch(recorded->file)};
     try {
-        auto game = std::make_unique<Game>(game_->cards(), recorded->range, recorded->pattern);
+        auto game = std::make_unique<Game>(game_->cards(), recorded->range,
+                                           recorded->rounds.back().pattern);
         for (const int number : recorded->calls)
             game->call(number);
         record_.resume(*recorded);
         game_ = std::move(game);
+        rounds_ = recorded->rounds;
+        winners_ = recorded->winners;
+        rejections_ = recorded->rejections;
     } catch (const std::exception& error) {
         return {false, messages::recordNotResumed(QString::fromUtf8(error.what()), recorded->file)};
     }
@@ -50,10 +54,70 @@ GameSession::Resumption GameSession::resumeUnfinished() {
     return {true, said};
 }
 
-void GameSession::setPattern(Pattern pattern) {
-    if (isStarted())
+void GameSession::setRound(const RoundSettings& round) {
+    if (round.pattern != rounds_.back().pattern && roundWinnerCount() > 0)
         throw std::logic_error(messages::patternFixed());
-    game_->setPattern(pattern);
+    if (round.wanted < 0)
+        throw std::invalid_argument(messages::negativeQuota());
+    if (isStarted())
+        record_.appendRound(currentRound(), round);
+    if (round.pattern != game_->pattern())
+        game_->setPattern(round.pattern);
+    rounds_.back() = round;
+}
+
+void GameSession::setPattern(Pattern pattern) {
+    RoundSettings round = rounds_.back();
+    round.pattern = pattern;
+    setRound(round);
+}
+
+void GameSession::beginNextRound(const RoundSettings& round) {
+    if (round.wanted < 0)
+        throw std::invalid_argument(messages::negativeQuota());
+    if (isStarted())
+        record_.appendRound(currentRound() + 1, round);
+    rounds_.push_back(round);
+    game_->setPattern(round.pattern);
+}
+
+int GameSession::roundWinnerCount() const {
+    return static_cast<int>(
+        std::count_if(winners_.begin(), winners_.end(),
+                      [this](const Winner& w) { return w.round == currentRound(); }));
+}
+
+bool GameSession::roundFilled() const {
+    return round().wanted > 0 && roundWinnerCount() >= round().wanted;
+}
+
+const Winner& GameSession::confirmWinner(int card) {
+    const Verdict verdict = game_->verdict(card);
+    if (!verdict.winning)
+        throw std::invalid_argument(
+            messages::notAWinner(QString::fromStdString(printedSerial(verdict.serial)))
+                .toStdString());
+    if (std::any_of(winners_.begin(), winners_.end(),
+                    [&](const Winner& w) { return w.round == currentRound() && w.card == card; }))
+        throw std::invalid_argument(
+            messages::alreadyAWinner(QString::fromStdString(printedSerial(verdict.serial)))
+                .toStdString());
+    ensureStarted();
+    Winner winner{currentRound(),     card,
+                  verdict.serial,     QString::fromStdString(printedSerial(verdict.serial)),
+                  verdict.page,       *verdict.atCall,
+                  game_->callCount(), record_.timestamp()};
+    record_.appendWinner(winner);
+    return winners_.emplace_back(std::move(winner));
+}
+
+const Rejection& GameSession::reject(int card) {
+    const cards::Card& stored = game_->card(card);
+    ensureStarted();
+    Rejection rejection{currentRound(), card, stored.serial,
+                        QString::fromStdString(printedSerial(stored.serial)), game_->callCount()};
+    record_.appendRejection(rejection);
+    return rejections_.emplace_back(std::move(rejection));
 }
 
 void GameSession::setRange(int range) {
@@ -65,9 +129,12 @@ void GameSession::setRange(int range) {
 }
 
 void GameSession::ensureStarted() {
-    if (!record_.isOpen())
-        record_.start(
-            {set_.source, game_->range(), game_->cardCount(), game_->pattern(), set_.job});
+    if (record_.isOpen())
+        return;
+    record_.start(
+        {set_.source, game_->range(), game_->cardCount(), rounds_.front().pattern, set_.job});
+    for (std::size_t i = 0; i < rounds_.size(); ++i)
+        record_.appendRound(static_cast<int>(i) + 1, rounds_[i]);
 }
 
 const std::vector<int>& GameSession::call(int number) {
@@ -116,6 +183,9 @@ void GameSession::newGame() {
     if (record_.isOpen())
         record_.appendEnd();
     game_ = std::make_unique<Game>(game_->cards(), game_->range(), game_->pattern());
+    rounds_ = {rounds_.back()};
+    winners_.clear();
+    rejections_.clear();
 }
 
 } // namespace bingo::caller

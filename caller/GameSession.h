@@ -54,9 +54,34 @@ class GameSession {
     /// True once the game's first event is recorded: range and pattern are fixed then.
     [[nodiscard]] bool isStarted() const noexcept { return record_.isOpen(); }
 
+    /// The rounds so far, from round 1; the current one is the last.
+    [[nodiscard]] const std::vector<RoundSettings>& rounds() const noexcept { return rounds_; }
+    [[nodiscard]] int currentRound() const noexcept { return static_cast<int>(rounds_.size()); }
+    [[nodiscard]] const RoundSettings& round() const noexcept { return rounds_.back(); }
+    /// Changes the current round: its pattern only until its first winner is confirmed
+    /// (std::logic_error after), its prize and quota at any time. Recorded once the game
+    /// has started.
+    void setRound(const RoundSettings& round);
+    /// The current round's pattern (setRound() with the rest as it is).
+    void setPattern(Pattern pattern);
+    /// Begins the next round on the same draw.
+    void beginNextRound(const RoundSettings& round);
+    /// The winners confirmed so far, of every round, in order; and the claims turned down.
+    [[nodiscard]] const std::vector<Winner>& winners() const noexcept { return winners_; }
+    [[nodiscard]] const std::vector<Rejection>& rejections() const noexcept { return rejections_; }
+    /// How many winners the current round has.
+    [[nodiscard]] int roundWinnerCount() const;
+    /// True when the current round has a quota and has met it.
+    [[nodiscard]] bool roundFilled() const;
+    /// Confirms card (its position in the job) as a winner of the current round, recorded.
+    /// std::invalid_argument when it does not hold the round's pattern or is already a winner
+    /// of this round.
+    const Winner& confirmWinner(int card);
+    /// Records that the claim on card was turned down in the current round.
+    const Rejection& reject(int card);
+
     /// Before the game starts (std::logic_error after). A range below the cards' largest
     /// number throws std::invalid_argument.
-    void setPattern(Pattern pattern);
     void setRange(int range);
     /// The smallest range that holds every number of the cards.
     [[nodiscard]] int smallestRange() const noexcept { return smallestRange_; }
@@ -74,7 +99,8 @@ class GameSession {
     /// the verdicts are known: see lastCheck().
     CheckResult check(const QString& typed);
     [[nodiscard]] const CheckResult& lastCheck() const noexcept { return lastCheck_; }
-    /// Ends the game in the record and starts a new one, with the same range and pattern.
+    /// Ends the game in the record and starts a new one, with the same range and the current
+    /// round's settings as its first round.
     void newGame();
 
   private:
@@ -86,6 +112,9 @@ class GameSession {
     int smallestRange_ = cards::MinRange;
     CheckResult lastCheck_;
     BallPicker pickBall_;
+    std::vector<RoundSettings> rounds_{RoundSettings{}};
+    std::vector<Winner> winners_;
+    std::vector<Rejection> rejections_;
 };
 
 } // namespace bingo::caller

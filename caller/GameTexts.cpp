@@ -40,7 +40,7 @@ QString cardLabel(const Verdict& verdict) {
         .arg(verdict.page);
 }
 
-QString verdictText(const Verdict& verdict, Pattern pattern) {
+QString verdictText(const Verdict& verdict, Pattern pattern, int callCount) {
     QStringList lines;
     for (const int line : verdict.lines)
         lines << lineLabel(line);
@@ -48,9 +48,13 @@ QString verdictText(const Verdict& verdict, Pattern pattern) {
         lines << QStringLiteral("全滿");
     QString text = cardLabel(verdict) + u'\n';
     if (verdict.winning) {
-        text += QStringLiteral("中獎（%1）：在第 %2 個號碼時完成。")
+        text += QStringLiteral("中獎（%1）：在第 %2 個號碼時完成")
                     .arg(patternLabel(pattern))
                     .arg(*verdict.atCall);
+        // Completed before the last call: it could have been claimed earlier.
+        text += *verdict.atCall == callCount
+                    ? QStringLiteral("，就是最後叫的號碼。")
+                    : QStringLiteral("，比最後叫的號碼早 %1 個。").arg(callCount - *verdict.atCall);
         if (!lines.isEmpty())
             text += QStringLiteral("\n完成的線：%1").arg(lines.join(QStringLiteral("、")));
         return text;
@@ -90,7 +94,85 @@ QString winnersText(const Game& game, int limit) {
            QStringLiteral("\n（目前共 %1 張達成）").arg(game.winnerCount());
 }
 
+QString roundLabel(int number, const RoundSettings& round) {
+    QString text = QStringLiteral("第 %1 輪：%2").arg(number).arg(patternLabel(round.pattern));
+    if (!round.prize.isEmpty())
+        text += QStringLiteral("「%1」").arg(round.prize);
+    if (round.wanted > 0)
+        text += QStringLiteral("，%1 名").arg(round.wanted);
+    return text;
+}
+
+QString roundStatus(int number, const RoundSettings& round, int winners) {
+    QString text = roundLabel(number, round) + QStringLiteral("，已確認 %1 名").arg(winners);
+    if (round.wanted > 0 && winners >= round.wanted)
+        return text + QStringLiteral("：名額已滿，可以進行下一輪。");
+    return text + QStringLiteral("。");
+}
+
+QString winnersPanelText(const std::vector<RoundSettings>& rounds,
+                         const std::vector<Winner>& winners) {
+    QStringList lines;
+    for (std::size_t r = 0; r < rounds.size(); ++r) {
+        const int number = static_cast<int>(r) + 1;
+        lines << roundLabel(number, rounds[r]);
+        int count = 0;
+        for (const Winner& w : winners) {
+            if (w.round != number)
+                continue;
+            ++count;
+            // The time of day only: the date is the game's.
+            const QString time = w.at.mid(11, 5);
+            lines << QStringLiteral("　%1. %2（第 %3 頁）第 %4 個號碼完成，%5 確認")
+                         .arg(count)
+                         .arg(w.printed)
+                         .arg(w.page)
+                         .arg(w.atCall)
+                         .arg(time);
+        }
+        if (count == 0)
+            lines << QStringLiteral("　還沒有得獎者");
+    }
+    return lines.join(u'\n');
+}
+
 namespace texts {
+
+QString confirmWinner() {
+    return QStringLiteral("確認中獎");
+}
+
+QString rejectClaim() {
+    return QStringLiteral("駁回");
+}
+
+QString setUpRound() {
+    return QStringLiteral("設定這一輪…");
+}
+
+QString nextRound() {
+    return QStringLiteral("下一輪…");
+}
+
+QString roundDialogTitle(int number) {
+    return QStringLiteral("第 %1 輪").arg(number);
+}
+
+QString prizeLabel() {
+    return QStringLiteral("獎品：");
+}
+
+QString wantedLabel() {
+    return QStringLiteral("得獎名額：");
+}
+
+QString noQuota() {
+    return QStringLiteral("不限");
+}
+
+QString winnersPanelTitle() {
+    return QStringLiteral("得獎者");
+}
 
 QString startNewGame() {
     return QStringLiteral("開始新的一局");

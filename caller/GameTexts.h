@@ -1,6 +1,7 @@
 #pragma once
 
 #include "caller/Game.h"
+#include "caller/Rounds.h"
 
 #include <QString>
 #include <vector>
@@ -14,8 +15,17 @@ namespace bingo::caller {
 /// "序號 0007（第 2 頁）"
 [[nodiscard]] QString cardLabel(const Verdict& verdict);
 /// The verdict on one card in words: winning or not, its lines, the call that completed the
-/// pattern, or what its nearest way to win still needs.
-[[nodiscard]] QString verdictText(const Verdict& verdict, Pattern pattern);
+/// pattern (and, when that was before the last of callCount calls, how many calls before: a
+/// "sleeper"), or what its nearest way to win still needs.
+[[nodiscard]] QString verdictText(const Verdict& verdict, Pattern pattern, int callCount);
+/// "第 2 輪：三條線「電鍋」1 名": a round as the window names it (number from 1).
+[[nodiscard]] QString roundLabel(int number, const RoundSettings& round);
+/// The current round, its winners so far against its quota, and whether the quota is met.
+[[nodiscard]] QString roundStatus(int number, const RoundSettings& round, int winners);
+/// Every round's confirmed winners, for the winners panel: serial, page, the call at which the
+/// card completed, and the time it was confirmed.
+[[nodiscard]] QString winnersPanelText(const std::vector<RoundSettings>& rounds,
+                                       const std::vector<Winner>& winners);
 /// The cards that completed the pattern with the last call, for the who-has-bingo list:
 /// count, then serials with pages (at most limit of them).
 [[nodiscard]] QString winnersText(const Game& game, int limit = 60);
@@ -31,6 +41,17 @@ namespace texts {
 [[nodiscard]] QString customShapeItem();
 [[nodiscard]] QString customShapeTitle();
 [[nodiscard]] QString customShapeHint();
+// The rounds and their winners.
+[[nodiscard]] QString confirmWinner();
+[[nodiscard]] QString rejectClaim();
+[[nodiscard]] QString setUpRound();
+[[nodiscard]] QString nextRound();
+[[nodiscard]] QString roundDialogTitle(int number);
+[[nodiscard]] QString prizeLabel();
+[[nodiscard]] QString wantedLabel();
+/// The quota box's text for 0: as many winners as there are.
+[[nodiscard]] QString noQuota();
+[[nodiscard]] QString winnersPanelTitle();
 /// "賓果對獎 — source": the window's title.
 [[nodiscard]] QString windowTitle(const QString& source);
 [[nodiscard]] QString callPlaceholder();

@@ -141,9 +141,9 @@ void appendCallerEntries(std::vector<Entry>& all) {
         {"reader::unfinishedWrite", fromStd(reader::unfinishedWrite()), {}},
         {"reader::cannotOpen", fromStd(reader::cannotOpen()), {}},
     };
-    for (const Damage damage :
-         {Damage::NotAnEvent, Damage::NotTheStart, Damage::AfterTheEnd, Damage::UnsoundCall,
-          Damage::UndoNotLast, Damage::UnknownEvent, Damage::TooLong})
+    for (const Damage damage : {Damage::NotAnEvent, Damage::NotTheStart, Damage::AfterTheEnd,
+                                Damage::UnsoundCall, Damage::UndoNotLast, Damage::UnknownEvent,
+                                Damage::TooLong, Damage::UnsoundRound, Damage::UnsoundClaim})
         entries.push_back(
             {"caller::recordDamaged", messages::recordDamaged(file, 4, damage), {record}});
 
@@ -173,11 +173,33 @@ void appendCallerEntries(std::vector<Entry>& all) {
     losing.missing = {3, 17, 42};
     entries.push_back({"caller::cardLabel", caller::cardLabel(winning), {}});
     entries.push_back({"caller::verdictText(winning)",
-                       caller::verdictText(winning, caller::Pattern::OneLine),
+                       caller::verdictText(winning, caller::Pattern::OneLine, 24),
+                       {}});
+    entries.push_back({"caller::verdictText(sleeper)",
+                       caller::verdictText(winning, caller::Pattern::OneLine, 30),
                        {}});
     entries.push_back({"caller::verdictText(losing)",
-                       caller::verdictText(losing, caller::Pattern::TwoLines),
+                       caller::verdictText(losing, caller::Pattern::TwoLines, 30),
                        {}});
+    for (const caller::Pattern& pattern : caller::standardPatterns())
+        entries.push_back({"caller::patternLabel", caller::patternLabel(pattern), {}});
+    const caller::RoundSettings round{caller::Pattern::lines(3), QStringLiteral("電鍋"), 2};
+    entries.push_back({"caller::roundLabel", caller::roundLabel(2, round), {}});
+    entries.push_back({"caller::roundStatus", caller::roundStatus(2, round, 2), {}});
+    const caller::Winner winner{1, 6,  7,  QStringLiteral("0007"),
+                                2, 12, 14, QStringLiteral("2026-12-12T20:31:00.000+08:00")};
+    entries.push_back({"caller::winnersPanelText",
+                       caller::winnersPanelText({round, round}, {winner}),
+                       {"20:31"}});
+    entries.push_back({"caller::winnerConfirmed",
+                       messages::winnerConfirmed(QStringLiteral("0007"), 1, true),
+                       {"Ctrl+R"}});
+    entries.push_back(
+        {"caller::claimRejected", messages::claimRejected(QStringLiteral("0007"), 1), {}});
+    entries.push_back({"caller::noWinnerToConfirm", messages::noWinnerToConfirm(), {}});
+    entries.push_back(
+        {"caller::roundBegun", messages::roundBegun(caller::roundLabel(2, round)), {}});
+    entries.push_back({"caller::undoQuestion", messages::undoQuestion(37), {}});
     const caller::Game game = twoWinnersGame();
     entries.push_back({"caller::winnersText", caller::winnersText(game), {}});
     entries.push_back({"caller::winnersText(cut short)", caller::winnersText(game, 1), {}});

@@ -109,10 +109,9 @@ TEST_F(CallerWindowTest, CtrlFChecksASerialAndEscReturnsToTheCallBox) {
     ASSERT_EQ(QApplication::focusWidget(), serialBox_);
     type(QStringLiteral("2"));
     ASSERT_EQ(verdicts().size(), 1u);
-    EXPECT_EQ(
-        verdicts()[0],
-        QStringLiteral(
-            "序號 0002（第 1 頁）\n中獎（一條線）：在第 5 個號碼時完成。\n完成的線：第 1 列"));
+    EXPECT_EQ(verdicts()[0], QStringLiteral("序號 0002（第 1 頁）\n中獎（一條線）：在第 5 "
+                                            "個號碼時完成，就是最後叫的號碼。\n完成的線："
+                                            "第 1 列"));
     key(Qt::Key_F, Qt::ControlModifier);
     type(QStringLiteral("1"));
     ASSERT_EQ(verdicts().size(), 1u);
@@ -228,6 +227,59 @@ TEST_F(CallerWindowTest, APatternOfOnesOwnIsDrawnOnTheGrid) {
     grid.cellButton(20)->click();
     EXPECT_EQ(grid.cells(), 1u << 12 | 1u << 20);
     EXPECT_TRUE(ok->isEnabled());
+}
+
+// A party's rounds on one draw: a claim checked, its winner confirmed with one key, a claim
+// turned down with its button, the next round set up; the winners panel keeps every round's.
+TEST_F(CallerWindowTest, RoundsWinnersAndRejectedClaimsStayInView) {
+    std::vector<std::pair<int, RoundSettings>> asked;
+    std::optional<RoundSettings> answer =
+        RoundSettings{Pattern::OneLine, QStringLiteral("禮券 500 元"), 1};
+    window_.setRoundAsker([&](int number, const RoundSettings& round, bool) {
+        asked.emplace_back(number, round);
+        return answer;
+    });
+    key(Qt::Key_E, Qt::ControlModifier);
+    EXPECT_EQ(window_.roundStatus(),
+              QStringLiteral("第 1 輪：一條線「禮券 500 元」，1 名，已確認 0 名。"));
+    for (const char* n : {"1", "2", "3", "4", "5", "9"})
+        type(QString::fromLatin1(n));
+    key(Qt::Key_F, Qt::ControlModifier);
+    type(QStringLiteral("1"));
+    ASSERT_EQ(verdicts().size(), 1u);
+    EXPECT_TRUE(
+        verdicts()[0].contains(QStringLiteral("在第 5 個號碼時完成，比最後叫的號碼早 1 個。")))
+        << verdicts()[0].toStdString();
+    key(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(window_.message(), QStringLiteral("已確認 0001 為第 1 輪的得獎者。這一輪的名額已滿，"
+                                                "可以按 Ctrl+R 進行下一輪。"));
+    EXPECT_EQ(QApplication::focusWidget(), callBox_);
+    EXPECT_TRUE(
+        window_.winnersPanel().contains(QStringLiteral("1. 0001（第 1 頁）第 5 個號碼完成")))
+        << window_.winnersPanel().toStdString();
+
+    // A claim on card 0002, which has no line: turned down with its button.
+    key(Qt::Key_F, Qt::ControlModifier);
+    type(QStringLiteral("2"));
+    auto* reject = window_.findChild<QPushButton*>(QStringLiteral("rejectClaim"));
+    ASSERT_NE(reject, nullptr);
+    EXPECT_FALSE(window_.findChild<QPushButton*>(QStringLiteral("confirmWinner"))->isEnabled());
+    reject->click();
+    ASSERT_EQ(window_.session().rejections().size(), 1u);
+    EXPECT_EQ(window_.session().rejections()[0].printed, QStringLiteral("0002"));
+
+    answer = RoundSettings{Pattern::FourCorners, QStringLiteral("電鍋"), 0};
+    key(Qt::Key_R, Qt::ControlModifier);
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[1].first, 2);
+    EXPECT_EQ(window_.session().currentRound(), 2);
+    EXPECT_EQ(window_.session().game().calls(), (std::vector<int>{1, 2, 3, 4, 5, 9}));
+    EXPECT_TRUE(window_.winnersPanel().startsWith(
+        QStringLiteral("第 1 輪：一條線「禮券 500 元」，1 名\n　1. 0001")))
+        << window_.winnersPanel().toStdString();
+    EXPECT_TRUE(
+        window_.winnersPanel().endsWith(QStringLiteral("第 2 輪：四角「電鍋」\n　還沒有得獎者")));
+    EXPECT_TRUE(errors_.empty());
 }
 
 // Taking a ball back asks first, naming it; Ctrl+Z on typed text edits the text instead.

@@ -68,7 +68,7 @@ TEST_F(GameRecordTest, EveryEventIsOnDiskAsItHappensAndTheGameResumes) {
     EXPECT_FALSE(std::filesystem::exists(games())) << "a game with no event made a file";
     first->call(5);
     const std::filesystem::path file = first->recordFile();
-    EXPECT_EQ(eventNames(file), (std::vector<std::string>{"start", "call"}));
+    EXPECT_EQ(eventNames(file), (std::vector<std::string>{"start", "round", "call"}));
     first->call(17);
     first->undo();
     first->call(9);
@@ -77,23 +77,25 @@ TEST_F(GameRecordTest, EveryEventIsOnDiskAsItHappensAndTheGameResumes) {
     EXPECT_EQ(checked.printed, QStringLiteral("0001"));
 
     const std::vector<QJsonObject> e = events(file);
-    ASSERT_EQ(eventNames(file),
-              (std::vector<std::string>{"start", "call", "call", "undo", "call", "check"}));
+    ASSERT_EQ(eventNames(file), (std::vector<std::string>{"start", "round", "call", "call", "undo",
+                                                          "call", "check"}));
     EXPECT_EQ(e[0].value("source").toString(), QStringLiteral("/tmp/x/tmpBingo.db"));
     EXPECT_EQ(e[0].value("range").toInt(), 40);
     EXPECT_EQ(e[0].value("cards").toInt(), 12);
     EXPECT_EQ(e[0].value("pattern").toString(), QStringLiteral("line"));
-    EXPECT_EQ(e[2].value("number").toInt(), 17);
-    EXPECT_EQ(e[2].value("count").toInt(), 2);
+    EXPECT_EQ(e[1].value("number").toInt(), 1);
+    EXPECT_EQ(e[1].value("pattern").toString(), QStringLiteral("line"));
     EXPECT_EQ(e[3].value("number").toInt(), 17);
-    EXPECT_EQ(e[4].value("count").toInt(), 2);
+    EXPECT_EQ(e[3].value("count").toInt(), 2);
+    EXPECT_EQ(e[4].value("number").toInt(), 17);
+    EXPECT_EQ(e[5].value("count").toInt(), 2);
     const QRegularExpression iso(
         QStringLiteral(R"(^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}[+-]\d\d:\d\d$)"));
     for (const QJsonObject& o : e)
         EXPECT_TRUE(iso.match(o.value("at").toString()).hasMatch())
             << o.value("at").toString().toStdString();
-    EXPECT_EQ(e[5].value("serial").toString(), QStringLiteral("0001"));
-    const QJsonObject card = e[5].value("cards").toArray().at(0).toObject();
+    EXPECT_EQ(e[6].value("serial").toString(), QStringLiteral("0001"));
+    const QJsonObject card = e[6].value("cards").toArray().at(0).toObject();
     EXPECT_EQ(card.value("serial").toInt(), 1);
     EXPECT_EQ(card.value("page").toInt(), 1);
     EXPECT_EQ(card.value("winning").toBool(true), false);
@@ -117,6 +119,81 @@ TEST_F(GameRecordTest, EveryEventIsOnDiskAsItHappensAndTheGameResumes) {
     EXPECT_EQ(again->recordFile(), file);
     EXPECT_EQ(eventNames(file).back(), "call");
     EXPECT_EQ(events(file).back().value("count").toInt(), 3);
+}
+
+// The party's flow: rounds on one draw, each with its pattern, prize and quota, winners
+// confirmed and claims turned down; all of it in the record and back after a restart.
+TEST_F(GameRecordTest, RoundsContinueOnOneDrawWithTheirWinnersKept) {
+    auto game = session();
+    game->setRound({Pattern::OneLine, QStringLiteral("禮券 500 元"), 1});
+    // Card 1 (serial 0001) holds 1 ... 25 in order: row 1 is 1 ... 5.
+    for (const int n : {1, 2, 3, 4, 5})
+        game->call(n);
+    EXPECT_THROW((void)game->confirmWinner(1), std::invalid_argument) << "card 0002 has no line";
+    const Winner first = game->confirmWinner(0);
+    EXPECT_EQ(first.printed, QStringLiteral("0001"));
+    EXPECT_EQ(first.atCall, 5);
+    EXPECT_EQ(first.round, 1);
+    EXPECT_TRUE(game->roundFilled());
+    EXPECT_THROW((void)game->confirmWinner(0), std::invalid_argument) << "a winner twice";
+    EXPECT_THROW(game->setPattern(Pattern::TwoLines), std::logic_error);
+    game->setRound({Pattern::OneLine, QStringLiteral("禮券 1000 元"), 2});
+    EXPECT_FALSE(game->roundFilled());
+    (void)game->reject(1);
+
+    game->beginNextRound({Pattern::lines(2), QStringLiteral("電鍋"), 1});
+    EXPECT_EQ(game->currentRound(), 2);
+    EXPECT_EQ(game->game().calls(), (std::vector<int>{1, 2, 3, 4, 5})) << "the draw goes on";
+    EXPECT_EQ(game->game().winnerCount(), 0);
+    for (const int n : {6, 11, 16, 21})
+        game->call(n);
+    EXPECT_EQ(game->game().justCompleted(), std::vector<int>{0});
+    (void)game->confirmWinner(0);
+    const std::filesystem::path file = game->recordFile();
+    EXPECT_EQ(eventNames(file),
+              (std::vector<std::string>{"start", "round", "call", "call", "call", "call", "call",
+                                        "winner", "round", "rejected", "round", "call", "call",
+                                        "call", "call", "winner"}));
+    const QJsonObject winner = events(file)[7];
+    EXPECT_EQ(winner.value("serial").toString(), QStringLiteral("0001"));
+    EXPECT_EQ(winner.value("stored").toInt(), 1);
+    EXPECT_EQ(winner.value("round").toInt(), 1);
+    EXPECT_EQ(winner.value("calls").toInt(), 5);
+    EXPECT_EQ(events(file)[10].value("pattern").toString(), QStringLiteral("two lines"));
+    EXPECT_EQ(events(file)[10].value("prize").toString(), QStringLiteral("電鍋"));
+
+    const std::vector<Winner> winners = game->winners();
+    game.reset();
+    auto again = session();
+    ASSERT_TRUE(again->resumeUnfinished().resumed);
+    EXPECT_EQ(again->currentRound(), 2);
+    EXPECT_EQ(again->rounds()[0],
+              (RoundSettings{Pattern::OneLine, QStringLiteral("禮券 1000 元"), 2}));
+    EXPECT_EQ(again->round(), (RoundSettings{Pattern::lines(2), QStringLiteral("電鍋"), 1}));
+    EXPECT_EQ(again->game().pattern(), Pattern::lines(2));
+    EXPECT_EQ(again->winners(), winners);
+    ASSERT_EQ(again->rejections().size(), 1u);
+    EXPECT_EQ(again->rejections()[0].printed, QStringLiteral("0002"));
+    EXPECT_TRUE(again->roundFilled());
+}
+
+// A record written before rounds existed resumes as one round of its start's pattern.
+TEST_F(GameRecordTest, ARecordWithoutRoundsResumesAsOneRound) {
+    std::filesystem::create_directories(games());
+    const CardSet set = twoSheets();
+    const std::string start =
+        R"({"event":"start","at":"2026-12-11T20:00:00.000+08:00","source":"/tmp/x/tmpBingo.db",)"
+        R"("range":40,"cards":12,"pattern":"two lines","job":")" +
+        set.job.toStdString() + R"("})";
+    const std::string call =
+        R"({"event":"call","at":"2026-12-11T20:01:00.000+08:00","number":7,"count":1})";
+    writeFile(games() / "game-20261211-200000-000-00.jsonl", start + '\n' + call + '\n');
+    auto game = session();
+    ASSERT_TRUE(game->resumeUnfinished().resumed);
+    const std::vector<RoundSettings> one{RoundSettings{Pattern::TwoLines, {}, 0}};
+    EXPECT_EQ(game->rounds(), one);
+    EXPECT_EQ(game->game().calls(), std::vector<int>{7});
+    EXPECT_TRUE(game->winners().empty());
 }
 
 TEST_F(GameRecordTest, AGameOpenInAnotherWindowIsNotResumedTwice) {
@@ -148,17 +225,20 @@ TEST_F(GameRecordTest, RefusedCallsAreNotRecorded) {
     EXPECT_EQ(fileBytes(game->recordFile()), before);
 }
 
-TEST_F(GameRecordTest, RangeAndPatternAreFixedOnceTheGameHasStarted) {
+TEST_F(GameRecordTest, TheRangeIsFixedOnceTheGameHasStartedAndARoundsPatternAtItsFirstWinner) {
     auto game = session();
     game->setPattern(Pattern::FullCard);
     EXPECT_THROW(game->setRange(35), std::invalid_argument); // card 12 holds 36
     game->setRange(36);
     game->call(36);
-    EXPECT_THROW(game->setPattern(Pattern::OneLine), std::logic_error);
     EXPECT_THROW(game->setRange(40), std::logic_error);
     const QJsonObject start = events(game->recordFile()).front();
     EXPECT_EQ(start.value("pattern").toString(), QStringLiteral("full card"));
     EXPECT_EQ(start.value("range").toInt(), 36);
+    // No winner yet: the round may still be played for another pattern, and the record says so.
+    game->setPattern(Pattern::OneLine);
+    EXPECT_EQ(events(game->recordFile()).back().value("pattern").toString(),
+              QStringLiteral("line"));
 }
 
 TEST_F(GameRecordTest, ALastLineCutShortIsDroppedOnResume) {
@@ -178,7 +258,8 @@ TEST_F(GameRecordTest, ALastLineCutShortIsDroppedOnResume) {
     EXPECT_EQ(game->game().calls(), (std::vector<int>{3, 4}));
     EXPECT_EQ(fileBytes(file), sound);
     game->call(5);
-    EXPECT_EQ(eventNames(file), (std::vector<std::string>{"start", "call", "call", "call"}));
+    EXPECT_EQ(eventNames(file),
+              (std::vector<std::string>{"start", "round", "call", "call", "call"}));
 }
 
 TEST_F(GameRecordTest, TheSessionsClockDatesTheEventsAndNamesTheFile) {
@@ -207,7 +288,7 @@ TEST_F(GameRecordTest, AWholeLastEventWithoutItsNewlineIsKept) {
     EXPECT_TRUE(fileBytes(file).ends_with(last + "\n"));
     game->call(5);
     EXPECT_EQ(eventNames(file),
-              (std::vector<std::string>{"start", "call", "call", "call", "call"}));
+              (std::vector<std::string>{"start", "round", "call", "call", "call", "call"}));
 }
 
 struct Tail {
@@ -238,7 +319,7 @@ TEST_P(UntornTailTest, LeavesTheRecordAsItIs) {
     EXPECT_EQ(
         game->resumeUnfinished().message,
         QStringLiteral(
-            "遊戲紀錄 %1 已損壞：第 4 行%2。無法接續那一局；舊紀錄保留不動，這次開始新的一局。")
+            "遊戲紀錄 %1 已損壞：第 5 行%2。無法接續那一局；舊紀錄保留不動，這次開始新的一局。")
             .arg(QString::fromStdString(file.string()), QString::fromUtf8(GetParam().says)));
     EXPECT_EQ(game->game().callCount(), 0);
     EXPECT_EQ(fileBytes(file), bytes);
