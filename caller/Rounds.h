@@ -19,14 +19,14 @@ struct RoundSettings {
 
 /// A card confirmed as a winner of a round.
 struct Winner {
-    int round = 1;         ///< from 1
-    int card = 0;          ///< position in the job
+    int round = 1; ///< from 1
+    int card = 0;  ///< position in the job
     std::int32_t serial = 0;
-    QString printed;       ///< the serial as printed, four digits
+    QString printed; ///< the serial as printed, four digits
     int page = 0;
-    int atCall = 0;        ///< the call count at which the card completed the round's pattern
-    int calls = 0;         ///< the call count when it was confirmed
-    QString at;            ///< when it was confirmed, ISO 8601 with offset
+    int atCall = 0; ///< the call count at which the card completed the round's pattern
+    int calls = 0;  ///< the call count when it was confirmed
+    QString at;     ///< when it was confirmed, ISO 8601 with offset
 
     friend bool operator==(const Winner&, const Winner&) = default;
 };
