@@ -463,7 +463,7 @@ void GameRecord::appendUndo(int number) {
 }
 
 void GameRecord::appendCheck(const QString& serial, const std::vector<Verdict>& verdicts,
-                             const Game& game) {
+                             const Game& game, int round) {
     QJsonArray list;
     for (const Verdict& v : verdicts) {
         QJsonArray lines;
@@ -481,8 +481,9 @@ void GameRecord::appendCheck(const QString& serial, const std::vector<Verdict>& 
                                 {"at_call", v.atCall ? QJsonValue(*v.atCall) : QJsonValue()},
                                 {"missing", missing}});
     }
-    append(eventLine("check", timestamp(),
-                     {{"serial", serial}, {"calls", game.callCount()}, {"cards", list}}));
+    append(eventLine(
+        "check", timestamp(),
+        {{"serial", serial}, {"calls", game.callCount()}, {"round", round}, {"cards", list}}));
 }
 
 void GameRecord::appendEnd() {

@@ -97,8 +97,10 @@ class GameRecord {
     void appendRejection(const Rejection& rejection);
     void appendCall(int number, int count);
     void appendUndo(int number);
-    /// serial as typed and printed (four digits); the verdicts of the cards it names.
-    void appendCheck(const QString& serial, const std::vector<Verdict>& verdicts, const Game& game);
+    /// serial as typed and printed (four digits); the verdicts of the cards it names, for the
+    /// pattern of round (from 1).
+    void appendCheck(const QString& serial, const std::vector<Verdict>& verdicts, const Game& game,
+                     int round);
     /// Ends the game; the file is closed.
     void appendEnd();
     void close() noexcept;

@@ -175,7 +175,7 @@ CheckResult GameSession::check(const QString& typed) {
     // A check before the first call starts nothing: there is no game to record it in yet, and
     // the pattern and range stay open.
     if (isStarted())
-        record_.appendCheck(lastCheck_.printed, lastCheck_.verdicts, *game_);
+        record_.appendCheck(lastCheck_.printed, lastCheck_.verdicts, *game_, currentRound());
     return lastCheck_;
 }
 

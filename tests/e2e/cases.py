@@ -836,6 +836,50 @@ def case_caller_game(exe, state, work):
         check(caller.alive(), "the caller ended")
 
 
+def case_caller_rounds(exe, state, work):
+    """Three rounds on one draw (one line, three lines, four corners), a winner confirmed in each;
+    killed with SIGKILL and started again, the game goes on in round 3 with its winners."""
+    with Bingo(exe, state, work) as bingo:
+        cards = print_and_close(bingo, numbers=75, sheets=2)
+    card = cards[4]  # serial 5
+    cell = lambda k: card[1 + k]
+    with Caller(caller_exe(state), state, work) as caller:
+        for k in range(5):
+            caller.call(cell(k))
+        caller.check_serial("5")
+        first = caller.confirm_winner()
+        check(first["round"] == 1 and first["serial"] == "0005" and first["at_call"] == 5,
+              f"the first winner is recorded as {first}")
+        round2 = caller.next_round(2, "prize-2", 1)
+        check(round2["number"] == 2 and round2["pattern"] == "3 lines" and round2["wanted"] == 1,
+              f"round 2 is recorded as {round2}")
+        for k in range(5, 15):
+            caller.call(cell(k))
+        check(caller.check_serial("5")["cards"][0]["winning"], "card 5 does not hold three lines")
+        second = caller.confirm_winner()
+        check(second["round"] == 2 and second["at_call"] == 15, f"the second winner is {second}")
+        round3 = caller.next_round(11, "prize-3", 0)
+        check(round3["number"] == 3 and round3["pattern"] == "four corners",
+              f"round 3 is recorded as {round3}")
+        caller.call(cell(20))
+        caller.call(cell(24))
+        caller.check_serial("5")
+        third = caller.confirm_winner()
+        check(third["round"] == 3 and third["at_call"] == 17, f"the third winner is {third}")
+        record = caller.record_files()
+        os.kill(caller.pid, signal.SIGKILL)
+        caller.proc.wait()
+    with Caller(caller_exe(state), state, work) as caller:
+        check(caller.record_files() == record, "the restart made a new record")
+        checked = caller.check_serial("5")
+        check(checked["round"] == 3 and checked["cards"][0]["winning"],
+              f"after the restart the check is {checked}")
+        winners = [e for e in caller.events() if e["event"] == "winner"]
+        check([w["round"] for w in winners] == [1, 2, 3], f"the winners are {winners}")
+        caller.call(next(n for n in range(1, 76) if n not in card[1:]))
+        check(caller.record_files() == record, "the resumed game went to another record")
+
+
 def case_caller_refused(exe, state, work):
     """A number outside 1 .. N and a number called before are refused and not recorded."""
     with Bingo(exe, state, work) as bingo:

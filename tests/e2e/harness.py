@@ -695,6 +695,29 @@ class Caller(Program):
         return wait_until(lambda: len(self.events()) >= count and self.events(), 15, "the undo",
                           abort=self.ended)[-1]
 
+    def next_round(self, downs, prize, wanted):
+        """Ctrl+R, and in the round's box: the pattern moved down `downs` items from the current
+        round's, the prize, the quota, Enter; returns the round event."""
+        count = len(self.events()) + 1
+        self.display.focus(self.window)
+        self.display.key("ctrl+r")
+        box = wait_until(lambda: [w for w in self.display.windows(self.pid) if w != self.window], 10,
+                         "the round's box", abort=self.ended)[0]
+        self.display.focus(box)
+        for _ in range(downs):
+            self.display.key("Down")
+        self.display.key("Tab")
+        self.display.type(prize)
+        self.display.key("Tab", "ctrl+a")
+        self.display.type(str(wanted))
+        self.display.key("Return")
+        return wait_until(lambda: len(self.events()) >= count and self.events(), 15,
+                          "the round event", abort=self.ended)[-1]
+
+    def confirm_winner(self):
+        """Ctrl+Y after a check: the winning card it showed becomes a winner; returns the event."""
+        return self._keys_then(["ctrl+y"], len(self.events()) + 1, "the winner event")[-1]
+
     def check_serial(self, serial):
         """Ctrl+F, the serial, Enter (the focus then returns to the call box): returns the check
         event. A check is recorded once the game has started, so call a number first."""
