@@ -12,6 +12,7 @@
 
 #include <QIcon>
 #include <QMessageBox>
+#include <QSettings>
 #include <QStringList>
 #include <cstdlib>
 
@@ -67,6 +68,12 @@ int main(int argc, char** argv) {
     } catch (const std::exception& error) {
         return showFatal(title, QString::fromUtf8(error.what()));
     }
+    // The window comes back where the operator left it, at that size.
+    QSettings settings(QStringLiteral("bingo"), QStringLiteral("bingo-caller"));
+    window->restoreGeometry(settings.value(QStringLiteral("window/geometry")).toByteArray());
+    QObject::connect(&application, &QCoreApplication::aboutToQuit, [&settings, &window] {
+        settings.setValue(QStringLiteral("window/geometry"), window->saveGeometry());
+    });
     window->show();
     return bingo::shell::Application::exec();
 }

@@ -23,6 +23,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QSplitter>
@@ -196,7 +197,21 @@ void CallerWindow::createWidgets() {
     // Chosen by the operator, even the same item again: the grid of one's own opens each time.
     connect(patternBox_, &QComboBox::activated, this, &CallerWindow::patternChosen);
     connect(rangeBox_, &QSpinBox::valueChanged, this, &CallerWindow::rangeChosen);
-    resize(1280, 760);
+    fitToScreen();
+}
+
+void CallerWindow::fitToScreen() {
+    // A 1366 x 768 laptop at a party is common; its panel and the title bar take their share.
+    constexpr QSize Preferred(1280, 760);
+    constexpr int FrameAllowance = 40;
+    const QScreen* display = screen();
+    if (display == nullptr) {
+        resize(Preferred);
+        return;
+    }
+    const QRect available = display->availableGeometry();
+    resize(std::min(Preferred.width(), available.width()),
+           std::min(Preferred.height(), available.height() - FrameAllowance));
 }
 
 void CallerWindow::createActions() {

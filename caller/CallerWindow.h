@@ -87,6 +87,8 @@ class CallerWindow : public QMainWindow {
 
   private:
     void createWidgets();
+    /// The default size: as large as is useful, within the screen's available area.
+    void fitToScreen();
     void createActions();
     void callTyped();
     void draw();

@@ -282,6 +282,13 @@ TEST_F(CallerWindowTest, RoundsWinnersAndRejectedClaimsStayInView) {
     EXPECT_TRUE(errors_.empty());
 }
 
+// The control window fits a 1366 x 768 screen with its panel and title bar.
+TEST_F(CallerWindowTest, FitsASmallLaptopScreen) {
+    const QSize least = window_.minimumSizeHint();
+    EXPECT_LE(least.width(), 1366);
+    EXPECT_LE(least.height(), 768 - 40 - 30);
+}
+
 // Taking a ball back asks first, naming it; Ctrl+Z on typed text edits the text instead.
 TEST_F(CallerWindowTest, TakingBackAsksAndCtrlZOnTypedTextEditsIt) {
     type(QStringLiteral("17"));
