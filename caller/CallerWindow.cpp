@@ -20,6 +20,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
@@ -108,7 +110,18 @@ void CallerWindow::createWidgets() {
     callBox_->setFont(big);
     callBox_->setPlaceholderText(texts::callPlaceholder());
     callBox_->installEventFilter(this);
-    form->addRow(texts::callLabel(), callBox_);
+    // Big buttons beside the box for the two commands of every call, for a mouse or a touch.
+    auto* callRow = new QHBoxLayout;
+    callRow->addWidget(callBox_, 1);
+    for (const auto& [text, slot] : {std::pair{texts::drawButton(), &CallerWindow::draw},
+                                     std::pair{texts::undoButton(), &CallerWindow::undo}}) {
+        auto* button = new QPushButton(text, side_);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setMinimumHeight(callBox_->sizeHint().height());
+        connect(button, &QPushButton::clicked, this, slot);
+        callRow->addWidget(button);
+    }
+    form->addRow(texts::callLabel(), callRow);
 
     patternBox_ = new QComboBox(side_);
     for (const Pattern& p : standardPatterns())
@@ -215,22 +228,53 @@ void CallerWindow::fitToScreen() {
 }
 
 void CallerWindow::createActions() {
-    const auto add = [this](const QKeySequence& keys, void (CallerWindow::*slot)()) {
-        auto* action = new QAction(this);
+    const auto add = [this](QMenu* menu, const QString& text, const QKeySequence& keys,
+                            void (CallerWindow::*slot)()) {
+        auto* action = new QAction(text, this);
         action->setShortcut(keys);
         action->setShortcutContext(Qt::WindowShortcut);
         connect(action, &QAction::triggered, this, slot);
+        // The actions belong to the window, so their keys work with the menu bar hidden too.
         addAction(action);
+        if (menu != nullptr)
+            menu->addAction(action);
+        return action;
     };
-    add(QKeySequence(Qt::CTRL | Qt::Key_Z), &CallerWindow::undo);
-    add(QKeySequence(Qt::CTRL | Qt::Key_D), &CallerWindow::draw);
-    add(QKeySequence(Qt::CTRL | Qt::Key_F), &CallerWindow::focusSerial);
-    add(QKeySequence(Qt::CTRL | Qt::Key_N), &CallerWindow::newGame);
-    add(QKeySequence(Qt::Key_F11), &CallerWindow::toggleFullScreen);
-    add(QKeySequence(Qt::CTRL | Qt::Key_R), &CallerWindow::nextRound);
-    add(QKeySequence(Qt::CTRL | Qt::Key_E), &CallerWindow::setUpRound);
-    add(QKeySequence(Qt::CTRL | Qt::Key_Y), &CallerWindow::confirmCheckedWinner);
-    add(QKeySequence(Qt::Key_Escape), &CallerWindow::escape);
+    QMenu* game = menuBar()->addMenu(texts::gameMenu());
+    add(game, texts::drawCommand(), QKeySequence(Qt::CTRL | Qt::Key_D), &CallerWindow::draw);
+    add(game, texts::undoCommand(), QKeySequence(Qt::CTRL | Qt::Key_Z), &CallerWindow::undo);
+    add(game, texts::checkCommand(), QKeySequence(Qt::CTRL | Qt::Key_F),
+        &CallerWindow::focusSerial);
+    add(game, texts::confirmWinner(), QKeySequence(Qt::CTRL | Qt::Key_Y),
+        &CallerWindow::confirmCheckedWinner);
+    game->addSeparator();
+    add(game, texts::setUpRound(), QKeySequence(Qt::CTRL | Qt::Key_E), &CallerWindow::setUpRound);
+    add(game, texts::nextRound(), QKeySequence(Qt::CTRL | Qt::Key_R), &CallerWindow::nextRound);
+    game->addSeparator();
+    add(game, texts::newGameCommand(), QKeySequence(Qt::CTRL | Qt::Key_N), &CallerWindow::newGame);
+    game->addSeparator();
+    add(game, texts::quitCommand(), QKeySequence(Qt::CTRL | Qt::Key_Q), &CallerWindow::quit);
+    QMenu* view = menuBar()->addMenu(texts::viewMenu());
+    add(view, texts::boardAloneCommand(), QKeySequence(Qt::Key_F11),
+        &CallerWindow::toggleFullScreen);
+    QMenu* help = menuBar()->addMenu(texts::helpMenu());
+    add(help, texts::keysCommand(), QKeySequence(Qt::Key_F1), &CallerWindow::showKeys);
+    add(help, texts::aboutCommand(), {}, &CallerWindow::showAbout);
+    add(nullptr, {}, QKeySequence(Qt::Key_Escape), &CallerWindow::escape);
+}
+
+void CallerWindow::quit() {
+    close();
+}
+
+void CallerWindow::showKeys() {
+    QMessageBox box(QMessageBox::NoIcon, title_, texts::keysHelp(), QMessageBox::Ok, this);
+    box.exec();
+    callBox_->setFocus();
+}
+
+void CallerWindow::showAbout() {
+    QMessageBox::about(this, title_, texts::about());
 }
 
 bool CallerWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -568,11 +612,13 @@ void CallerWindow::toggleFullScreen() {
     if (isFullScreen()) {
         side_->show();
         statusBar()->show();
+        menuBar()->show();
         showNormal();
         callBox_->setFocus();
     } else {
         side_->hide();
         statusBar()->hide();
+        menuBar()->hide();
         showFullScreen();
         setFocus();
     }

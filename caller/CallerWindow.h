@@ -90,6 +90,9 @@ class CallerWindow : public QMainWindow {
     /// The default size: as large as is useful, within the screen's available area.
     void fitToScreen();
     void createActions();
+    void quit();
+    void showKeys();
+    void showAbout();
     void callTyped();
     void draw();
     void undo();

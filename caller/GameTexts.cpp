@@ -174,6 +174,77 @@ QString winnersPanelTitle() {
     return QStringLiteral("得獎者");
 }
 
+QString gameMenu() {
+    return QStringLiteral("遊戲(&G)");
+}
+
+QString viewMenu() {
+    return QStringLiteral("檢視(&V)");
+}
+
+QString helpMenu() {
+    return QStringLiteral("說明(&H)");
+}
+
+QString drawCommand() {
+    return QStringLiteral("抽號");
+}
+
+QString undoCommand() {
+    return QStringLiteral("收回上一個號碼…");
+}
+
+QString checkCommand() {
+    return QStringLiteral("核對序號");
+}
+
+QString newGameCommand() {
+    return QStringLiteral("新的一局…");
+}
+
+QString quitCommand() {
+    return QStringLiteral("結束");
+}
+
+QString boardAloneCommand() {
+    return QStringLiteral("只顯示號碼盤（投影）");
+}
+
+QString keysCommand() {
+    return QStringLiteral("按鍵說明");
+}
+
+QString aboutCommand() {
+    return QStringLiteral("關於賓果對獎");
+}
+
+QString drawButton() {
+    return QStringLiteral("抽號");
+}
+
+QString undoButton() {
+    return QStringLiteral("收回…");
+}
+
+QString keysHelp() {
+    return QStringLiteral("數字＋Enter　叫號（在任何沒有輸入文字的地方打數字都會叫號）\n"
+                          "Ctrl+D　抽號\n"
+                          "Ctrl+Z　收回上一個號碼（先詢問）\n"
+                          "Ctrl+F　核對序號；核對後回到叫號\n"
+                          "Ctrl+Y　確認剛核對的中獎卡\n"
+                          "Ctrl+E　設定這一輪\n"
+                          "Ctrl+R　下一輪\n"
+                          "Ctrl+N　新的一局（先詢問）\n"
+                          "F11　只顯示號碼盤，F11 或 Esc 回來\n"
+                          "Esc　回到叫號\n"
+                          "F1　這份說明");
+}
+
+QString about() {
+    return QStringLiteral("賓果對獎：在活動現場叫號，依彩卷上印的序號核對中獎，"
+                          "每一個動作都寫進遊戲紀錄。");
+}
+
 QString startNewGame() {
     return QStringLiteral("開始新的一局");
 }

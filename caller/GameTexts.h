@@ -52,6 +52,23 @@ namespace texts {
 /// The quota box's text for 0: as many winners as there are.
 [[nodiscard]] QString noQuota();
 [[nodiscard]] QString winnersPanelTitle();
+// The menus, their commands and the buttons beside the call box.
+[[nodiscard]] QString gameMenu();
+[[nodiscard]] QString viewMenu();
+[[nodiscard]] QString helpMenu();
+[[nodiscard]] QString drawCommand();
+[[nodiscard]] QString undoCommand();
+[[nodiscard]] QString checkCommand();
+[[nodiscard]] QString newGameCommand();
+[[nodiscard]] QString quitCommand();
+[[nodiscard]] QString boardAloneCommand();
+[[nodiscard]] QString keysCommand();
+[[nodiscard]] QString aboutCommand();
+[[nodiscard]] QString drawButton();
+[[nodiscard]] QString undoButton();
+/// F1: every key of the window, a line each.
+[[nodiscard]] QString keysHelp();
+[[nodiscard]] QString about();
 /// "賓果對獎 — source": the window's title.
 [[nodiscard]] QString windowTitle(const QString& source);
 [[nodiscard]] QString callPlaceholder();

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -280,6 +282,27 @@ TEST_F(CallerWindowTest, RoundsWinnersAndRejectedClaimsStayInView) {
     EXPECT_TRUE(
         window_.winnersPanel().endsWith(QStringLiteral("第 2 輪：四角「電鍋」\n　還沒有得獎者")));
     EXPECT_TRUE(errors_.empty());
+}
+
+// Every command is in a menu with its key, for an operator who does not know the keys.
+TEST_F(CallerWindowTest, EveryCommandIsInAMenuWithItsKey) {
+    std::vector<QString> shown;
+    for (QAction* menu : window_.menuBar()->actions())
+        for (QAction* action : menu->menu()->actions())
+            if (!action->isSeparator())
+                shown.push_back(action->text() + u'\t' + action->shortcut().toString());
+    const std::vector<QString> expected{"抽號\tCtrl+D",
+                                        "收回上一個號碼…\tCtrl+Z",
+                                        "核對序號\tCtrl+F",
+                                        "確認中獎\tCtrl+Y",
+                                        "設定這一輪…\tCtrl+E",
+                                        "下一輪…\tCtrl+R",
+                                        "新的一局…\tCtrl+N",
+                                        "結束\tCtrl+Q",
+                                        "只顯示號碼盤（投影）\tF11",
+                                        "按鍵說明\tF1",
+                                        "關於賓果對獎\t"};
+    EXPECT_EQ(shown, expected);
 }
 
 // The control window fits a 1366 x 768 screen with its panel and title bar.
