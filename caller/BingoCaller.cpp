@@ -3,6 +3,7 @@
 #include "caller/CallerMessages.h"
 #include "caller/CallerWindow.h"
 #include "caller/CardSource.h"
+#include "caller/SingleInstance.h"
 #include "report/Fonts.h"
 #include "shell/Application.h"
 #include "shell/ErrorBox.h"
@@ -10,6 +11,7 @@
 #include "shell/Translations.h"
 #include "store/ScratchDirectory.h"
 
+#include <QFileInfo>
 #include <QIcon>
 #include <QMessageBox>
 #include <QSettings>
@@ -40,6 +42,15 @@ int main(int argc, char** argv) {
     const QStringList arguments = bingo::shell::Application::arguments().mid(1);
     if (arguments.size() > 1)
         return showFatal(title, bingo::caller::messages::usage());
+
+    // A second launch brings the running game to the front instead of starting another.
+    bingo::caller::SingleInstance instance(
+        bingo::caller::SingleInstance::keyFor(qEnvironmentVariable("DISPLAY")));
+    const QString asked =
+        arguments.isEmpty() ? QString() : QFileInfo(arguments.front()).absoluteFilePath();
+    if (instance.handOver(asked))
+        return 0;
+    instance.listen();
 
     const bingo::store::Environment environment = bingo::store::processEnvironment();
     std::filesystem::path scratch;
@@ -74,6 +85,8 @@ int main(int argc, char** argv) {
     QObject::connect(&application, &QCoreApplication::aboutToQuit, [&settings, &window] {
         settings.setValue(QStringLiteral("window/geometry"), window->saveGeometry());
     });
+    QObject::connect(&instance, &bingo::caller::SingleInstance::launched, window.get(),
+                     &bingo::caller::CallerWindow::anotherLaunch);
     window->show();
     return bingo::shell::Application::exec();
 }

@@ -209,6 +209,12 @@ QString roundSet(const QString& roundLabel) {
     return QStringLiteral("這一輪改為%1。").arg(roundLabel);
 }
 
+QString otherSourceNotOpened(const QString& source) {
+    return QStringLiteral(
+               "賓果對獎已經在執行：這一局繼續進行，沒有開啟 %1。要換成它，請先結束這個視窗。")
+        .arg(source);
+}
+
 QString notAWinner(const QString& printed) {
     return QStringLiteral("序號 %1 的彩卷沒有達成這一輪的圖形，不能確認中獎。").arg(printed);
 }

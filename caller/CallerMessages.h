@@ -90,6 +90,8 @@ enum class Damage {
 /// roundLabel(): "第 2 輪：三條線「電鍋」1 名"
 [[nodiscard]] QString roundBegun(const QString& roundLabel);
 [[nodiscard]] QString roundSet(const QString& roundLabel);
+/// A second launch asked for another source while a game runs here.
+[[nodiscard]] QString otherSourceNotOpened(const QString& source);
 /// A card confirmed as a winner that does not hold the round's pattern, or already won it.
 [[nodiscard]] QString notAWinner(const QString& printed);
 [[nodiscard]] QString alreadyAWinner(const QString& printed);

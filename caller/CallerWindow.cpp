@@ -263,6 +263,15 @@ void CallerWindow::createActions() {
     add(nullptr, {}, QKeySequence(Qt::Key_Escape), &CallerWindow::escape);
 }
 
+void CallerWindow::anotherLaunch(const QString& source) {
+    if (isMinimized())
+        showNormal();
+    raise();
+    activateWindow();
+    if (!source.isEmpty() && source != session_->cardSet().source)
+        say(messages::otherSourceNotOpened(source), true);
+}
+
 void CallerWindow::quit() {
     close();
 }

@@ -72,6 +72,10 @@ class CallerWindow : public QMainWindow {
     [[nodiscard]] QString roundStatus() const;
     [[nodiscard]] QString winnersPanel() const;
 
+    /// Another launch of the program asked for source ("" for the table): the window comes to
+    /// the front, and says that the game on it goes on when source is another.
+    void anotherLaunch(const QString& source);
+
     /// The commands behind the keys and buttons of the rounds (public for tests, like the keys).
     void setUpRound();
     void nextRound();

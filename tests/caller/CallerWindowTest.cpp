@@ -2,9 +2,11 @@
 
 #include "QStringPrinter.h"
 #include "caller/ShapeDialog.h"
+#include "caller/SingleInstance.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QLabel>
@@ -12,6 +14,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -331,6 +334,20 @@ TEST_F(CallerWindowTest, TakingBackAsksAndCtrlZOnTypedTextEditsIt) {
     EXPECT_TRUE(callBox_->text().isEmpty());
     EXPECT_EQ(window_.session().game().calls(), std::vector<int>{17});
     EXPECT_EQ(asked_.size(), 1u);
+}
+
+// A later launch hands its source to the running caller instead of starting a second game.
+TEST(SingleInstance, ALaterLaunchHandsItsSourceToTheFirst) {
+    const QString key =
+        SingleInstance::keyFor(QStringLiteral("test-%1").arg(QCoreApplication::applicationPid()));
+    SingleInstance first(key);
+    EXPECT_FALSE(first.handOver(QStringLiteral("/tmp/x.pdf"))) << "nobody is running yet";
+    ASSERT_TRUE(first.listen());
+    QSignalSpy launched(&first, &SingleInstance::launched);
+    SingleInstance second(key);
+    EXPECT_TRUE(second.handOver(QStringLiteral("/tmp/三張.pdf")));
+    ASSERT_TRUE(launched.wait(2000));
+    EXPECT_EQ(launched.at(0).at(0).toString(), QStringLiteral("/tmp/三張.pdf"));
 }
 
 } // namespace

@@ -8,6 +8,7 @@ import re
 import shutil
 import signal
 import socket
+import subprocess
 import sys
 import time
 
@@ -833,6 +834,13 @@ def case_caller_game(exe, state, work):
         check(checked["cards"] == [expected_verdict(other, 1, row)],
               f"card 4 is judged {checked['cards']}, not {[expected_verdict(other, 1, row)]}")
         check(caller.check_serial("13")["cards"] == [], "serial 13 names a card in a 12-card job")
+
+        # A second launch brings this window to the front and ends: no second game beside it.
+        second = subprocess.run([caller.executable], env=caller.env, cwd=work, timeout=20,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        check(second.returncode == 0, f"the second launch ended with status {second.returncode}")
+        check(len(caller.display.windows(caller.pid)) == 1, "the first caller opened another window")
+        check(len(caller.record_files()) == 1, "the second launch made a game record")
         check(caller.alive(), "the caller ended")
 
 
