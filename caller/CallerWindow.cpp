@@ -66,7 +66,8 @@ CallerWindow::CallerWindow(std::unique_ptr<GameSession> session,
         return box.clickedButton() == yes;
     };
     const CardSet& set = session_->cardSet();
-    setWindowTitle(texts::windowTitle(set.source));
+    setWindowTitle(
+        texts::windowTitle(set.source, set.printedAt, set.sheets, set.range, set.rangeKnown));
     createWidgets();
     createActions();
 

@@ -43,6 +43,25 @@ CardSet loadTableCards(const std::filesystem::path& scratchDirectory) {
     set.range = std::max(25, std::min(99, (largest + 4) / 5 * 5));
     set.source = QString::fromStdString(file.string());
     set.job = jobIdentity(set.cards);
+    // The job the printing program remembers last, if it is the one the table holds: a range
+    // of 73 stays 73, not 75.
+    std::vector<store::CardTableReader::PrintedJob> jobs;
+    try {
+        jobs = store::CardTableReader(file).recentJobs();
+    } catch (const store::StoreError&) {
+        // Without the list the cards still play, on the range read off them.
+    }
+    if (!jobs.empty() && hex(jobs.front().stamp.digest) == set.job &&
+        static_cast<std::size_t>(jobs.front().stamp.sheets) * cards::CardsPerSheet ==
+            set.cards.size() &&
+        jobs.front().stamp.range >= largest) {
+        set.range = jobs.front().stamp.range;
+        set.rangeKnown = true;
+        set.sheets = jobs.front().stamp.sheets;
+        set.printedAt =
+            QDateTime::fromString(QString::fromStdString(jobs.front().printedAt), Qt::ISODate)
+                .toLocalTime();
+    }
     return set;
 }
 
@@ -83,6 +102,7 @@ CardSet loadPdfCards(const std::filesystem::path& pdfPath) {
     set.source = path;
     set.job = hex(stamp->digest);
     set.fromPdf = true;
+    set.sheets = stamp->sheets;
     return set;
 }
 

@@ -2,6 +2,7 @@
 
 #include "cards/Card.h"
 
+#include <QDateTime>
 #include <QString>
 #include <cstdint>
 #include <filesystem>
@@ -24,13 +25,17 @@ struct CardSet {
     QString source;          ///< the table's or the PDF's path, as the record names it
     QString job;             ///< the job's identity: 16 hex digits of its card digest
     bool fromPdf = false;
+    int sheets = 0;      ///< the job's sheets, when known (0: not known)
+    QDateTime printedAt; ///< when the job was printed, when known (invalid: not known)
 };
 
 /// The job's identity of a list of cards: their CardDigest as 16 hex digits.
 [[nodiscard]] QString jobIdentity(const std::vector<cards::Card>& cards);
 
 /// The cards of the table "tmpBingo.db" in the scratch directory, read without changing or
-/// locking it. The range is the smallest of 25, 30, ..., 95, 99 that holds every number.
+/// locking it. When the printing program remembers the job the table holds (the same digest),
+/// its range, sheets and time of printing are the job's own; otherwise the range is the
+/// smallest of 25, 30, ..., 95, 99 that holds every number, and can be raised.
 [[nodiscard]] CardSet loadTableCards(const std::filesystem::path& scratchDirectory);
 
 /// The cards of the job a PDF saved by the preview shows, rebuilt from its job stamp and

@@ -273,8 +273,19 @@ QString customShapeHint() {
     return QStringLiteral("點選要完成的格子（排列與卡片相同）：");
 }
 
-QString windowTitle(const QString& source) {
-    return QStringLiteral("賓果對獎 — %1").arg(source);
+QString windowTitle(const QString& source, const QDateTime& printedAt, int sheets, int range,
+                    bool rangeKnown) {
+    QStringList job;
+    if (printedAt.isValid())
+        job << printedAt.toString(QStringLiteral("M/d HH:mm")) + QStringLiteral(" 列印");
+    if (sheets > 0)
+        job << QStringLiteral("%1 張").arg(sheets);
+    if (rangeKnown)
+        job << QStringLiteral("號碼 1 到 %1").arg(range);
+    QString title = QStringLiteral("賓果對獎 — %1").arg(source);
+    if (!job.isEmpty())
+        title += QStringLiteral("（%1）").arg(job.join(QStringLiteral("，")));
+    return title;
 }
 
 QString callPlaceholder() {

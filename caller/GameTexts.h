@@ -3,6 +3,7 @@
 #include "caller/Game.h"
 #include "caller/Rounds.h"
 
+#include <QDateTime>
 #include <QString>
 #include <vector>
 
@@ -70,7 +71,10 @@ namespace texts {
 [[nodiscard]] QString keysHelp();
 [[nodiscard]] QString about();
 /// "賓果對獎 — source": the window's title.
-[[nodiscard]] QString windowTitle(const QString& source);
+/// The window's title: the source, and the job's time of printing, sheets and range as far
+/// as they are known (printedAt invalid, sheets 0: not known).
+[[nodiscard]] QString windowTitle(const QString& source, const QDateTime& printedAt, int sheets,
+                                  int range, bool rangeKnown);
 [[nodiscard]] QString callPlaceholder();
 [[nodiscard]] QString callLabel();
 [[nodiscard]] QString patternLabel();

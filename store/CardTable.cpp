@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <optional>
 #include <string_view>
@@ -594,6 +595,30 @@ void CardTable::readCards(const std::function<void(const cards::Card* card)>& vi
             }
             visit(sound ? &card : nullptr);
         }
+    });
+}
+
+void CardTable::rememberJob(const cards::JobStamp& job, const std::string& printedAt) {
+    Database& connection = impl_->requireOpen(Action::SaveCards);
+    guarded(Action::SaveCards, impl_->file(), [&] {
+        const std::string table = detail::quoted(std::string(JobsTableName));
+        connection.exec("CREATE TABLE IF NOT EXISTS " + table +
+                        " (id INTEGER PRIMARY KEY, printed_at TEXT NOT NULL, seed INTEGER NOT NULL,"
+                        " range INTEGER NOT NULL, sheets INTEGER NOT NULL, digest TEXT NOT NULL)");
+        Statement insert = connection.prepare("INSERT INTO " + table +
+                                              " (printed_at, seed, range, sheets, digest)"
+                                              " VALUES (?1, ?2, ?3, ?4, ?5)");
+        insert.bind(1, printedAt);
+        insert.bind(2, static_cast<std::int64_t>(job.seed));
+        insert.bind(3, job.range);
+        insert.bind(4, job.sheets);
+        char digest[17];
+        std::snprintf(digest, sizeof digest, "%016llx",
+                      static_cast<unsigned long long>(job.digest));
+        insert.bind(5, std::string_view(digest));
+        insert.step();
+        connection.exec("DELETE FROM " + table + " WHERE id <= (SELECT max(id) FROM " + table +
+                        ") - " + std::to_string(MaxRememberedJobs));
     });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cards/Card.h"
+#include "cards/JobStamp.h"
 
 #include <array>
 #include <chrono>
@@ -22,6 +23,11 @@ inline constexpr std::string_view CardTableName = "tmpBingo";
 
 /// Field count of a card record: "S0" (serial) then "S1" ... "S25".
 inline constexpr int FieldCount = 1 + cards::NumbersPerCard;
+
+/// The table of the jobs printed last, beside the card table in its file.
+inline constexpr std::string_view JobsTableName = "bingoJobs";
+/// How many printed jobs the jobs table keeps.
+inline constexpr int MaxRememberedJobs = 50;
 
 /// How long an operation waits for another program's lock before it fails as "locked".
 inline constexpr std::chrono::milliseconds BusyTimeout{1000};
@@ -134,6 +140,12 @@ class CardTable final : public cards::CardSink {
     /// of 32 bits as stored (text, a real or NULL is not a number the caller can check).
     /// Requires an open table.
     void readCards(const std::function<void(const cards::Card* card)>& visit) const;
+
+    /// Adds job, printed at printedAt (ISO 8601), to the jobs table beside the card table in
+    /// the same file (JobsTableName, made when missing), keeping the last MaxRememberedJobs.
+    /// The card table itself is not touched. Requires an open table; inside a job's Batch it
+    /// commits with the cards.
+    void rememberJob(const cards::JobStamp& job, const std::string& printedAt);
 
   private:
     struct Impl;

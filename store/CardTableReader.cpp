@@ -129,4 +129,40 @@ std::vector<cards::Card> CardTableReader::load() const {
     }
 }
 
+std::vector<CardTableReader::PrintedJob> CardTableReader::recentJobs() const {
+    struct stat st {};
+    if (::lstat(file_.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        throw StoreError(messages::reader::cannotRead(file_, messages::reader::notARegularFile()));
+    std::error_code ignored;
+    const std::filesystem::path dir = std::filesystem::canonical(file_.parent_path(), ignored);
+    const std::filesystem::path opened = dir.empty() ? file_ : dir / file_.filename();
+    std::vector<PrintedJob> jobs;
+    try {
+        Database db(opened, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW, "");
+        db.setBusyTimeout(busyTimeout_);
+        Statement exists =
+            db.prepare("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1");
+        exists.bind(1, JobsTableName);
+        if (!exists.step())
+            return jobs;
+        Statement rows =
+            db.prepare("SELECT printed_at, seed, range, sheets, digest FROM " +
+                       detail::quoted(std::string(JobsTableName)) + " ORDER BY id DESC");
+        while (rows.step()) {
+            sqlite3_stmt* row = rows.handle();
+            const std::string text =
+                "bingo-job/1 seed=" + std::to_string(sqlite3_column_int64(row, 1)) +
+                " range=" + std::to_string(sqlite3_column_int64(row, 2)) +
+                " sheets=" + std::to_string(sqlite3_column_int64(row, 3)) +
+                " digest=" + std::string(rows.columnText(4));
+            if (const std::optional<cards::JobStamp> stamp = cards::JobStamp::parse(text))
+                jobs.push_back({*stamp, std::string(rows.columnText(0))});
+        }
+    } catch (const SqliteError& error) {
+        throw StoreError(messages::reader::cannotRead(
+            file_, messages::sqliteReason(error.sqliteCode(), error.systemErrno(), error.what())));
+    }
+    return jobs;
+}
+
 } // namespace bingo::store

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cards/Card.h"
+#include "cards/JobStamp.h"
 #include "store/CardTable.h"
 
 #include <chrono>
@@ -26,6 +27,15 @@ class CardTableReader {
     /// number must be an integer in 1 .. 99, distinct within its card, and the serial a 32-bit
     /// integer. An empty table, a missing field or any other value is refused.
     [[nodiscard]] std::vector<cards::Card> load() const;
+
+    /// A job the printing program remembers having printed into the file.
+    struct PrintedJob {
+        cards::JobStamp stamp;
+        std::string printedAt; ///< ISO 8601, UTC
+    };
+    /// The jobs remembered beside the table, newest first; none when the file has no jobs table.
+    /// Rows that do not read as a job are passed over. Throws StoreError like load().
+    [[nodiscard]] std::vector<PrintedJob> recentJobs() const;
 
     [[nodiscard]] const std::filesystem::path& file() const noexcept { return file_; }
 

@@ -3,7 +3,20 @@
 #include "store/StoreError.h"
 #include "store/StoreMessages.h"
 
+#include <ctime>
+
 namespace bingo::store {
+
+JobRunner::Clock JobRunner::systemClock() {
+    return [] {
+        const std::time_t now = std::time(nullptr);
+        std::tm utc{};
+        ::gmtime_r(&now, &utc);
+        char text[32];
+        std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
+        return std::string(text);
+    };
+}
 
 cards::JobStamp JobRunner::storeJob(cards::RandomSource& random, cards::ProgressSink& progress,
                                     int range, int sheets) {
@@ -24,6 +37,7 @@ cards::JobStamp JobRunner::storeJob(cards::RandomSource& random, cards::Progress
     if (!check.holdsJob())
         throw StoreError(messages::cannot(messages::Action::SaveCards, table_.filePath(),
                                           messages::storedCardsDiffer()));
+    table_.rememberJob(stamp, clock_());
     batch.commit();
     return stamp;
 }

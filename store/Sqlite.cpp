@@ -58,6 +58,12 @@ void Statement::bind(int position, int value) {
         throwError(sqlite3_db_handle(handle()), rc);
 }
 
+void Statement::bind(int position, std::int64_t value) {
+    const int rc = sqlite3_bind_int64(handle(), position, value);
+    if (rc != SQLITE_OK)
+        throwError(sqlite3_db_handle(handle()), rc);
+}
+
 void Statement::bind(int position, std::string_view text) {
     const int rc = sqlite3_bind_text(handle(), position, text.data(), static_cast<int>(text.size()),
                                      SQLITE_TRANSIENT);

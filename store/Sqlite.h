@@ -3,6 +3,7 @@
 #include "store/StoreError.h"
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <sqlite3.h>
@@ -72,6 +73,7 @@ class Statement {
 
     [[nodiscard]] sqlite3_stmt* handle() const noexcept { return stmt_.get(); }
     void bind(int position, int value);
+    void bind(int position, std::int64_t value);
     void bind(int position, std::string_view text);
     /// Steps once: true with a row to read, false when done. Throws on failure; the statement
     /// is reset then, ready to run again.

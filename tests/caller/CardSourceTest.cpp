@@ -5,6 +5,7 @@
 #include "report/JobMetadata.h"
 #include "store/CardTable.h"
 #include "store/CardTableReader.h"
+#include "store/JobRunner.h"
 #include "store/Sqlite.h"
 #include "store/StoreError.h"
 #include "support/TestFiles.h"
@@ -296,6 +297,53 @@ TEST_F(CardSourceTest, TheWatcherReadsAnUnreadableTableOncePerChangeAndBacksOff)
     watcher.poll();
     EXPECT_EQ(reads, 3);
     EXPECT_EQ(told.count(), 1);
+}
+
+// A job printed by the program itself is known by its stamp: its own range (73 stays 73, and
+// 74 cannot be called), its sheets and its time of printing. A table changed by hand since is
+// not that job, and plays on the range read off its cards, as before.
+TEST_F(CardSourceTest, ThePrintedJobGivesItsExactRangeAndTime) {
+    store::CardTable table("tbTmp");
+    table.setDirectory(dir());
+    cards::RandomSource random(4);
+    cards::NoProgress progress;
+    const cards::JobStamp job = store::JobRunner(table, [] {
+                                    return std::string("2026-12-12T12:30:00Z");
+                                }).run(random, progress, 73, 2);
+    table.close();
+
+    const CardSet set = loadTableCards(dir());
+    EXPECT_EQ(set.range, 73);
+    EXPECT_TRUE(set.rangeKnown);
+    EXPECT_EQ(set.sheets, 2);
+    EXPECT_EQ(set.printedAt.toUTC(),
+              QDateTime(QDate(2026, 12, 12), QTime(12, 30), QTimeZone::utc()));
+    const auto remembered = store::CardTableReader(tableFile()).recentJobs();
+    ASSERT_EQ(remembered.size(), 1u);
+    EXPECT_EQ(remembered[0].stamp, job);
+
+    store::detail::Database(tableFile(), SQLITE_OPEN_READWRITE, "")
+        .exec("UPDATE tmpBingo SET S1 = S2, S2 = S1 WHERE rowid = 1");
+    const CardSet edited = loadTableCards(dir());
+    EXPECT_FALSE(edited.rangeKnown);
+    EXPECT_EQ(edited.sheets, 0);
+}
+
+TEST_F(CardSourceTest, TheLastFiftyJobsAreRememberedNewestFirst) {
+    store::CardTable table("tbTmp");
+    table.setDirectory(dir());
+    cards::NoProgress progress;
+    for (std::uint32_t seed = 1; seed <= 52; ++seed) {
+        cards::RandomSource random(seed);
+        store::JobRunner(table).run(random, progress, 50, 1);
+    }
+    table.close();
+    const auto jobs = store::CardTableReader(tableFile()).recentJobs();
+    ASSERT_EQ(jobs.size(), static_cast<std::size_t>(store::MaxRememberedJobs));
+    EXPECT_EQ(jobs.front().stamp.seed, 52u);
+    EXPECT_EQ(jobs.back().stamp.seed, 3u);
+    // The card table holds the last job only, and keeps its own fields.
+    EXPECT_EQ(loadTableCards(dir()).cards.size(), 6u);
 }
 
 TEST(JobMetadata, TheStampGoesIntoAPdfAndComesBackOut) {
