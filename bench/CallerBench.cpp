@@ -133,6 +133,55 @@ void CallWithWinners(benchmark::State& state) {
 }
 BENCHMARK(CallWithWinners)->Arg(0)->Arg(10)->Arg(20)->Arg(40)->Unit(benchmark::kMicrosecond);
 
+/// A call after 40 for each pattern the window offers (the argument: its place in the list),
+/// with the round's who-has-bingo list and the count of cards one number away, both updated.
+void CallEveryPattern(benchmark::State& state) {
+    const caller::Pattern pattern =
+        caller::standardPatterns()[static_cast<std::size_t>(state.range(0))];
+    caller::Game game(caller::loadTableCards(largestJob().dir()).cards, 99, pattern);
+    const std::vector<int> order = callOrder();
+    for (std::size_t i = 0; i < 40; ++i)
+        game.call(order[i]);
+    for (auto _ : state) {
+        game.call(order[40]);
+        benchmark::DoNotOptimize(caller::winnersText(game).size());
+        state.PauseTiming();
+        game.undo();
+        state.ResumeTiming();
+    }
+    state.SetLabel(caller::patternName(pattern));
+    state.counters["one_away"] = game.oneAwayCount();
+}
+BENCHMARK(CallEveryPattern)->DenseRange(0, 16)->Unit(benchmark::kMicrosecond);
+
+/// Confirming a winner of the round: its verdict, and its record line on disk (fdatasync).
+void ConfirmWinner(benchmark::State& state) {
+    const LargestJob& job = largestJob();
+    caller::GameSession session(caller::loadTableCards(job.dir()), job.games());
+    const std::vector<int> order = callOrder();
+    for (int i = 0; i < 30; ++i)
+        session.call(order[static_cast<std::size_t>(i)]);
+    const std::vector<int> winners = [&] {
+        std::vector<int> found;
+        for (int c = 0; c < session.game().cardCount() && found.empty(); ++c)
+            if (session.game().verdict(c).winning)
+                found.push_back(c);
+        return found;
+    }();
+    if (winners.empty()) {
+        state.SkipWithError("no card holds a line after 30 calls");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        session.beginNextRound({caller::Pattern::OneLine, {}, 0});
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(session.confirmWinner(winners.front()).atCall);
+    }
+    state.counters["rss_MB"] = residentMegabytes();
+}
+BENCHMARK(ConfirmWinner)->Unit(benchmark::kMillisecond);
+
 /// The same call through the session: recorded and on disk (fdatasync) before it counts.
 void CallRecorded(benchmark::State& state) {
     const LargestJob& job = largestJob();

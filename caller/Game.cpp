@@ -238,6 +238,9 @@ Game::Game(std::vector<cards::Card> cards, int range, Pattern pattern)
     completeLines_.assign(cards_.size(), 0);
     calledCells_.assign(cards_.size(), 0);
     shapeCells_.assign(cards_.size(), 0);
+    oneAway_.assign(cards_.size(), 0);
+    for (std::size_t c = 0; c < cards_.size(); ++c)
+        updateOneAway(c);
 
     byPrinted_.reserve(cards_.size());
     for (std::size_t c = 0; c < cards_.size(); ++c) {
@@ -260,6 +263,48 @@ void Game::setPattern(Pattern pattern) {
         completed.clear();
 }
 
+bool Game::isOneAway(std::size_t card) const noexcept {
+    if (holds(static_cast<int>(card)))
+        return false;
+    switch (pattern_.kind()) {
+    case Pattern::Kind::FullCard:
+        return calledCells_[card] == NumbersPerCard - 1;
+    case Pattern::Kind::Shape:
+        return shapeCells_[card] + 1 == std::popcount(pattern_.cells());
+    case Pattern::Kind::Lines:
+        break;
+    }
+    // One uncalled cell completes every line through it that lacks only that cell: at most 4
+    // (its row, its column, two diagonals through the centre), and only lines lacking one cell.
+    const std::uint8_t* counts = &lineCounts_[card * LineCount];
+    int lackingOne = 0;
+    for (int line = 0; line < LineCount; ++line)
+        lackingOne += counts[line] == 4 ? 1 : 0;
+    const int needed = pattern_.lineCount() - completeLines_[card];
+    if (lackingOne == 0 || needed > std::min(lackingOne, 4))
+        return false;
+    if (needed <= 1)
+        return true;
+    const cards::Card& c = cards_[card];
+    for (int k = 0; k < NumbersPerCard; ++k) {
+        if (isCalled(c.numbers[static_cast<std::size_t>(k)]))
+            continue;
+        int completing = 0;
+        const CellLines& lines = CellLineTable[static_cast<std::size_t>(k)];
+        for (std::uint8_t l = 0; l < lines.count; ++l)
+            completing += counts[lines.line[l]] == 4 ? 1 : 0;
+        if (completeLines_[card] + completing >= pattern_.lineCount())
+            return true;
+    }
+    return false;
+}
+
+void Game::updateOneAway(std::size_t card) noexcept {
+    const std::uint8_t now = isOneAway(card) ? 1 : 0;
+    oneAwayCount_ += now - oneAway_[card];
+    oneAway_[card] = now;
+}
+
 void Game::countShapeCells() {
     std::fill(shapeCells_.begin(), shapeCells_.end(), std::uint8_t{0});
     winners_ = 0;
@@ -270,6 +315,7 @@ void Game::countShapeCells() {
                     isCalled(cards_[c].numbers[static_cast<std::size_t>(k)]))
                     ++shapeCells_[c];
         winners_ += holds(static_cast<int>(c)) ? 1 : 0;
+        updateOneAway(c);
     }
 }
 
@@ -321,6 +367,7 @@ const std::vector<int>& Game::call(int number) {
             completed.push_back(static_cast<int>(card));
             ++winners_;
         }
+        updateOneAway(card);
     }
     // The places of one number are in card order, so completed is too.
     return completed;
@@ -346,6 +393,8 @@ int Game::undo() {
             --winners_;
     }
     callPosition_[n] = 0;
+    for (std::uint32_t i = offsets_[n]; i < offsets_[n + 1]; ++i)
+        updateOneAway(places_[i] >> 5);
     calls_.pop_back();
     completedAt_.pop_back();
     return number;

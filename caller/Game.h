@@ -132,6 +132,8 @@ class Game {
     [[nodiscard]] const std::vector<int>& justCompleted() const;
     /// How many cards hold the pattern now.
     [[nodiscard]] int winnerCount() const noexcept { return winners_; }
+    /// How many cards one more number would complete the pattern on (not holding it yet).
+    [[nodiscard]] int oneAwayCount() const noexcept { return oneAwayCount_; }
 
     /// The numbers not yet called, ascending.
     [[nodiscard]] std::vector<int> uncalled() const;
@@ -143,6 +145,8 @@ class Game {
 
   private:
     [[nodiscard]] bool holds(int card) const noexcept;
+    [[nodiscard]] bool isOneAway(std::size_t card) const noexcept;
+    void updateOneAway(std::size_t card) noexcept;
     void countShapeCells();
 
     std::vector<cards::Card> cards_;
@@ -158,6 +162,8 @@ class Game {
     std::vector<std::uint8_t> calledCells_;
     std::vector<std::uint8_t> shapeCells_; // called cells of the pattern's shape, per card
     int winners_ = 0;
+    std::vector<std::uint8_t> oneAway_; // per card: one more number completes the pattern
+    int oneAwayCount_ = 0;
     std::vector<std::vector<int>> completedAt_;            // per call
     std::vector<std::pair<std::uint16_t, int>> byPrinted_; // (printed serial, card), sorted
 };

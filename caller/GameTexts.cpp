@@ -79,8 +79,11 @@ QString winnersText(const Game& game, int limit) {
                        .arg(game.calls().back())
                        .arg(cards.size())
                        .arg(patternLabel(game.pattern()));
+    const QString totals = QStringLiteral("（目前共 %1 張達成，%2 張只差一個號碼）")
+                               .arg(game.winnerCount())
+                               .arg(game.oneAwayCount());
     if (cards.empty())
-        return text + QStringLiteral("。（目前共 %1 張達成）").arg(game.winnerCount());
+        return text + QStringLiteral("。") + totals;
     QStringList names;
     for (std::size_t i = 0; i < cards.size() && static_cast<int>(i) < limit; ++i) {
         const int index = cards[i];
@@ -90,8 +93,7 @@ QString winnersText(const Game& game, int limit) {
     }
     if (static_cast<int>(cards.size()) > limit)
         names << QStringLiteral("……");
-    return text + QStringLiteral("：") + names.join(QStringLiteral("、")) +
-           QStringLiteral("\n（目前共 %1 張達成）").arg(game.winnerCount());
+    return text + QStringLiteral("：") + names.join(QStringLiteral("、")) + u'\n' + totals;
 }
 
 QString roundLabel(int number, const RoundSettings& round) {

@@ -273,17 +273,28 @@ TEST(Game, IncrementalCountsAgreeWithARecountOverRandomCallsAndUndos) {
             const std::vector<int>& calls = game.calls();
             std::vector<int> before(calls.begin(), calls.end() - (calls.empty() ? 0 : 1));
             int winners = 0;
+            int oneAway = 0;
             std::vector<int> completed;
             for (int c = 0; c < game.cardCount(); ++c) {
-                const bool now =
-                    holdsFromScratch(cards[static_cast<std::size_t>(c)], calls, pattern);
+                const cards::Card& card = cards[static_cast<std::size_t>(c)];
+                const bool now = holdsFromScratch(card, calls, pattern);
                 winners += now ? 1 : 0;
+                bool away = false;
+                for (const int n : card.numbers) {
+                    if (now || away || game.isCalled(n))
+                        continue;
+                    std::vector<int> more = calls;
+                    more.push_back(n);
+                    away = holdsFromScratch(card, more, pattern);
+                }
+                oneAway += away ? 1 : 0;
                 if (!calls.empty() && now &&
                     !holdsFromScratch(cards[static_cast<std::size_t>(c)], before, pattern))
                     completed.push_back(c);
                 ASSERT_EQ(game.verdict(c).winning, now) << "card " << c << " at step " << step;
             }
             ASSERT_EQ(game.winnerCount(), winners) << "step " << step;
+            ASSERT_EQ(game.oneAwayCount(), oneAway) << "step " << step;
             ASSERT_EQ(game.justCompleted(), completed) << "step " << step;
         }
     }
