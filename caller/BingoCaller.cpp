@@ -3,6 +3,7 @@
 #include "caller/CallerMessages.h"
 #include "caller/CallerWindow.h"
 #include "caller/CardSource.h"
+#include "caller/GameTexts.h"
 #include "caller/SingleInstance.h"
 #include "report/Fonts.h"
 #include "shell/Application.h"
@@ -11,14 +12,33 @@
 #include "shell/Translations.h"
 #include "store/ScratchDirectory.h"
 
+#include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QIcon>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSettings>
 #include <QStringList>
 #include <cstdlib>
 
 namespace {
+
+/// The box for no table: the reason, and a way to open a saved PDF instead; the PDF chosen, or
+/// empty to quit.
+QString askForPdf(const QString& title, const QString& why) {
+    QMessageBox box(QMessageBox::Warning, title,
+                    bingo::caller::messages::noTableOpenPdfQuestion(why));
+    QPushButton* open =
+        box.addButton(bingo::caller::texts::openPdfCommand(), QMessageBox::AcceptRole);
+    box.addButton(bingo::caller::texts::quitCommand(), QMessageBox::RejectRole);
+    box.setDefaultButton(open);
+    box.exec();
+    if (box.clickedButton() != open)
+        return {};
+    return QFileDialog::getOpenFileName(nullptr, bingo::caller::texts::openPdfTitle(), {},
+                                        bingo::caller::texts::pdfFilter());
+}
 
 int showFatal(const QString& title, const QString& message) {
     const std::unique_ptr<QMessageBox> box = bingo::shell::createErrorBox(title, message);
@@ -64,18 +84,33 @@ int main(int argc, char** argv) {
             cards = bingo::caller::loadPdfCards(std::filesystem::path(argv[argc - 1]));
         }
     } catch (const std::exception& error) {
-        return showFatal(title, QString::fromUtf8(error.what()));
+        if (!arguments.isEmpty())
+            return showFatal(title, QString::fromUtf8(error.what()));
+        // No table to play: a saved PDF will do, rather than nothing at all.
+        const QString path = askForPdf(title, QString::fromUtf8(error.what()));
+        if (path.isEmpty())
+            return 1;
+        try {
+            cards = bingo::caller::loadPdfCards(QFile::encodeName(path).toStdString());
+        } catch (const std::exception& pdfError) {
+            return showFatal(title, QString::fromUtf8(pdfError.what()));
+        }
     }
 
+    const std::filesystem::path records = bingo::store::recordDirectory(environment);
+    const auto makeSession = [&records](bingo::caller::CardSet set) {
+        return std::make_unique<bingo::caller::GameSession>(
+            std::move(set), records, bingo::caller::GameSession::systemPicker(),
+            bingo::caller::GameRecord::systemClock());
+    };
     std::unique_ptr<bingo::caller::CallerWindow> window;
     try {
-        auto session = std::make_unique<bingo::caller::GameSession>(
-            std::move(cards), bingo::store::recordDirectory(environment),
-            bingo::caller::GameSession::systemPicker(), bingo::caller::GameRecord::systemClock());
+        auto session = makeSession(std::move(cards));
         // An unfinished game of these cards goes on where it stopped.
         const bingo::caller::GameSession::Resumption opening = session->resumeUnfinished();
         window = std::make_unique<bingo::caller::CallerWindow>(std::move(session), scratch, title,
                                                                opening);
+        window->setSessionMaker(makeSession);
     } catch (const std::exception& error) {
         return showFatal(title, QString::fromUtf8(error.what()));
     }

@@ -209,6 +209,33 @@ QString roundSet(const QString& roundLabel) {
     return QStringLiteral("這一輪改為%1。").arg(roundLabel);
 }
 
+QString recentJobDiffers(const QString& source) {
+    return QStringLiteral("%1 記下的資料重建出來的彩卷與當初印的不符，無法對獎。").arg(source);
+}
+
+QString switchQuestion(const QString& source, int calls) {
+    return QStringLiteral("換成 %1 的彩卷？目前這一局（已叫 %2 "
+                          "個號碼）留在紀錄裡，之後開啟同一批彩卷時可以接續。")
+        .arg(source)
+        .arg(calls);
+}
+
+QString recentJobSource(const QString& table, const QDateTime& printedAt) {
+    return QStringLiteral("%1 中 %2 列印的工作")
+        .arg(table, printedAt.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")));
+}
+
+QString recentJobItem(const QDateTime& printedAt, int sheets, int range) {
+    return QStringLiteral("%1 列印，%2 張，號碼 1 到 %3")
+        .arg(printedAt.toString(QStringLiteral("M/d HH:mm")))
+        .arg(sheets)
+        .arg(range);
+}
+
+QString noTableOpenPdfQuestion(const QString& why) {
+    return why + QStringLiteral("\n\n可以改為開啟先前儲存的彩卷 PDF 來對獎。");
+}
+
 QString otherSourceNotOpened(const QString& source) {
     return QStringLiteral(
                "賓果對獎已經在執行：這一局繼續進行，沒有開啟 %1。要換成它，請先結束這個視窗。")

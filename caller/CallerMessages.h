@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <filesystem>
 
@@ -90,6 +91,16 @@ enum class Damage {
 /// roundLabel(): "第 2 輪：三條線「電鍋」1 名"
 [[nodiscard]] QString roundBegun(const QString& roundLabel);
 [[nodiscard]] QString roundSet(const QString& roundLabel);
+/// A remembered job whose rebuilt cards differ from its digest.
+[[nodiscard]] QString recentJobDiffers(const QString& source);
+/// "換成 source 的彩卷？": asked before another source replaces the game on screen.
+[[nodiscard]] QString switchQuestion(const QString& source, int calls);
+/// How a remembered job is named as a source: the table's file and the job's time.
+[[nodiscard]] QString recentJobSource(const QString& table, const QDateTime& printedAt);
+/// A remembered job in the menu: its time of printing, sheets and range.
+[[nodiscard]] QString recentJobItem(const QDateTime& printedAt, int sheets, int range);
+/// The box shown when there is no table to open: what to do instead.
+[[nodiscard]] QString noTableOpenPdfQuestion(const QString& why);
 /// A second launch asked for another source while a game runs here.
 [[nodiscard]] QString otherSourceNotOpened(const QString& source);
 /// A card confirmed as a winner that does not hold the round's pattern, or already won it.

@@ -10,10 +10,15 @@
 #include "report/BandPainter.h"
 #include "report/ReportLayout.h"
 #include "shell/ErrorBox.h"
+#include "store/CardTable.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileDialog>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -23,6 +28,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScreen>
@@ -30,6 +36,7 @@
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -65,23 +72,99 @@ CallerWindow::CallerWindow(std::unique_ptr<GameSession> session,
         box.exec();
         return box.clickedButton() == yes;
     };
+    choosePdf_ = [this] {
+        return QFileDialog::getOpenFileName(this, texts::openPdfTitle(), {}, texts::pdfFilter());
+    };
+    scratchDirectory_ = std::move(scratchDirectory);
+    setAcceptDrops(true);
+    createWidgets();
+    createActions();
+    opened(opening);
+}
+
+void CallerWindow::opened(const GameSession::Resumption& opening) {
     const CardSet& set = session_->cardSet();
     setWindowTitle(
         texts::windowTitle(set.source, set.printedAt, set.sheets, set.range, set.rangeKnown));
-    createWidgets();
-    createActions();
-
+    rangeBox_->setRange(session_->smallestRange(), cards::MaxRange);
+    showCheck({});
     refresh();
     if (!opening.message.isEmpty())
         say(opening.message, !opening.resumed);
     else
         say(messages::newGameReady(session_->game().cardCount(), session_->game().range()));
-
-    if (!set.fromPdf && !scratchDirectory.empty()) {
-        watcher_ = new TableWatcher(std::move(scratchDirectory), set.job, this);
-        connect(watcher_, &TableWatcher::anotherJob, this, &CallerWindow::tableChanged);
-    }
+    watchTable();
     callBox_->setFocus();
+}
+
+void CallerWindow::watchTable() {
+    delete watcher_;
+    watcher_ = nullptr;
+    const CardSet& set = session_->cardSet();
+    // Only the job the table held when it was read can be replaced in it.
+    if (set.fromPdf || scratchDirectory_.empty() ||
+        set.source != QString::fromStdString(store::tableFile(scratchDirectory_).string()))
+        return;
+    watcher_ = new TableWatcher(scratchDirectory_, set.job, this);
+    connect(watcher_, &TableWatcher::anotherJob, this, &CallerWindow::tableChanged);
+}
+
+void CallerWindow::openCards(const std::function<CardSet()>& load) {
+    if (!makeSession_)
+        return;
+    try {
+        CardSet cards = load();
+        if (session_->isStarted() &&
+            !confirm_(messages::switchQuestion(cards.source, session_->game().callCount()),
+                      texts::switchSource()))
+            return;
+        std::unique_ptr<GameSession> next = makeSession_(std::move(cards));
+        const GameSession::Resumption opening = next->resumeUnfinished();
+        session_ = std::move(next);
+        opened(opening);
+    } catch (const std::exception& error) {
+        fail(QString::fromUtf8(error.what()));
+    }
+}
+
+void CallerWindow::openPdf() {
+    const QString path = choosePdf_ ? choosePdf_() : QString();
+    if (!path.isEmpty())
+        openPdfFile(path);
+}
+
+void CallerWindow::openPdfFile(const QString& path) {
+    openCards([&path] { return loadPdfCards(QFile::encodeName(path).toStdString()); });
+}
+
+void CallerWindow::fillRecentJobs() {
+    recentMenu_->clear();
+    const QString table = QString::fromStdString(store::tableFile(scratchDirectory_).string());
+    for (const RecentJob& job : recentJobs(scratchDirectory_)) {
+        QAction* item = recentMenu_->addAction(
+            messages::recentJobItem(job.printedAt, job.stamp.sheets, job.stamp.range));
+        connect(item, &QAction::triggered, this, [this, job, table] {
+            openCards([&] {
+                return loadRecentJob(job, messages::recentJobSource(table, job.printedAt));
+            });
+        });
+    }
+    if (recentMenu_->isEmpty())
+        recentMenu_->addAction(texts::noRecentJobs())->setEnabled(false);
+}
+
+void CallerWindow::dragEnterEvent(QDragEnterEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.size() == 1 && urls.front().isLocalFile())
+        event->acceptProposedAction();
+}
+
+void CallerWindow::dropEvent(QDropEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.size() != 1 || !urls.front().isLocalFile())
+        return;
+    event->acceptProposedAction();
+    openPdfFile(urls.front().toLocalFile());
 }
 
 CallerWindow::~CallerWindow() = default;
@@ -242,6 +325,10 @@ void CallerWindow::createActions() {
         return action;
     };
     QMenu* game = menuBar()->addMenu(texts::gameMenu());
+    add(game, texts::openPdfCommand(), QKeySequence(Qt::CTRL | Qt::Key_O), &CallerWindow::openPdf);
+    recentMenu_ = game->addMenu(texts::recentJobsMenu());
+    connect(recentMenu_, &QMenu::aboutToShow, this, &CallerWindow::fillRecentJobs);
+    game->addSeparator();
     add(game, texts::drawCommand(), QKeySequence(Qt::CTRL | Qt::Key_D), &CallerWindow::draw);
     add(game, texts::undoCommand(), QKeySequence(Qt::CTRL | Qt::Key_Z), &CallerWindow::undo);
     add(game, texts::checkCommand(), QKeySequence(Qt::CTRL | Qt::Key_F),
@@ -296,8 +383,8 @@ bool CallerWindow::eventFilter(QObject* watched, QEvent* event) {
         const bool ctrl = key->modifiers() == Qt::ControlModifier;
         const bool takeBack =
             ctrl && key->key() == Qt::Key_Z && watched == callBox_ && callBox_->text().isEmpty();
-        static constexpr Qt::Key gameKeys[] = {Qt::Key_D, Qt::Key_F, Qt::Key_N,
-                                               Qt::Key_R, Qt::Key_E, Qt::Key_Y};
+        static constexpr Qt::Key gameKeys[] = {Qt::Key_D, Qt::Key_F, Qt::Key_N, Qt::Key_R,
+                                               Qt::Key_E, Qt::Key_Y, Qt::Key_O};
         const bool gameKey = ctrl && std::find(std::begin(gameKeys), std::end(gameKeys),
                                                key->key()) != std::end(gameKeys);
         if (takeBack || gameKey || key->key() == Qt::Key_Escape || key->key() == Qt::Key_F11) {

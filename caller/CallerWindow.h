@@ -9,6 +9,9 @@
 #include <optional>
 
 class QComboBox;
+class QDragEnterEvent;
+class QDropEvent;
+class QMenu;
 class QLabel;
 class QLineEdit;
 class QSpinBox;
@@ -59,7 +62,15 @@ class CallerWindow : public QMainWindow {
     using RoundAsker = std::function<std::optional<RoundSettings>(
         int number, const RoundSettings& round, bool patternFixed)>;
 
+    /// Makes the session for another source the operator opens (a saved PDF, a remembered
+    /// job); without one the window offers no other source.
+    using SessionMaker = std::function<std::unique_ptr<GameSession>(CardSet cards)>;
+    /// Asks for a saved PDF to open; empty when the operator cancels.
+    using PdfChooser = std::function<QString()>;
+
     void setErrorSink(ErrorSink sink) { errorSink_ = std::move(sink); }
+    void setSessionMaker(SessionMaker maker) { makeSession_ = std::move(maker); }
+    void setPdfChooser(PdfChooser chooser) { choosePdf_ = std::move(chooser); }
     void setRoundAsker(RoundAsker asker) { askRound_ = std::move(asker); }
     void setShapeDrawer(ShapeDrawer drawer) { drawShape_ = std::move(drawer); }
     void setConfirm(Confirm confirm) { confirm_ = std::move(confirm); }
@@ -71,6 +82,12 @@ class CallerWindow : public QMainWindow {
     /// The current round and the winners panel, as shown.
     [[nodiscard]] QString roundStatus() const;
     [[nodiscard]] QString winnersPanel() const;
+
+    /// Plays the cards of source instead, after asking when a game is under way; its own
+    /// unfinished game resumes. A failure is shown and the game on screen stays.
+    void openCards(const std::function<CardSet()>& load);
+    void openPdf();
+    void openPdfFile(const QString& path);
 
     /// Another launch of the program asked for source ("" for the table): the window comes to
     /// the front, and says that the game on it goes on when source is another.
@@ -85,6 +102,9 @@ class CallerWindow : public QMainWindow {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    /// A PDF dropped on the window opens it.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     /// While the board is shown alone, the keys still call: digits, Backspace and Enter go to
     /// the hidden call box.
     void keyPressEvent(QKeyEvent* event) override;
@@ -94,6 +114,9 @@ class CallerWindow : public QMainWindow {
     /// The default size: as large as is useful, within the screen's available area.
     void fitToScreen();
     void createActions();
+    void fillRecentJobs();
+    void watchTable();
+    void opened(const GameSession::Resumption& opening);
     void quit();
     void showKeys();
     void showAbout();
@@ -126,6 +149,10 @@ class CallerWindow : public QMainWindow {
     Confirm confirm_;
     ShapeDrawer drawShape_;
     RoundAsker askRound_;
+    SessionMaker makeSession_;
+    PdfChooser choosePdf_;
+    std::filesystem::path scratchDirectory_;
+    QMenu* recentMenu_ = nullptr;
 
     BoardWidget* board_ = nullptr;
     QWidget* side_ = nullptr;

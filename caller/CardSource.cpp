@@ -20,6 +20,27 @@ QString hex(std::uint64_t value) {
     return QStringLiteral("%1").arg(value, 16, 16, QChar(u'0'));
 }
 
+/// The cards stamp rebuilds, as a set from source; an empty job identity when they do not
+/// match the stamp's digest.
+CardSet rebuilt(const cards::JobStamp& stamp, const QString& source) {
+    CardSet set;
+    cards::CardList drawn;
+    drawn.cards.reserve(static_cast<std::size_t>(stamp.sheets) * cards::CardsPerSheet);
+    cards::RandomSource random(stamp.seed);
+    cards::NoProgress progress;
+    const cards::JobStamp again =
+        cards::drawJob(random, drawn, progress, stamp.range, stamp.sheets);
+    if (again != stamp)
+        return set;
+    set.cards = std::move(drawn.cards);
+    set.range = stamp.range;
+    set.rangeKnown = true;
+    set.source = source;
+    set.job = hex(stamp.digest);
+    set.sheets = stamp.sheets;
+    return set;
+}
+
 } // namespace
 
 QString jobIdentity(const std::vector<cards::Card>& cards) {
@@ -87,22 +108,32 @@ CardSet loadPdfCards(const std::filesystem::path& pdfPath) {
         throw SourceError(messages::notACardPdf(path).toStdString());
     if (stamp->sheets < 1)
         throw SourceError(messages::noCardsInPdf(path).toStdString());
-    CardSet set;
-    cards::CardList drawn;
-    drawn.cards.reserve(static_cast<std::size_t>(stamp->sheets) * cards::CardsPerSheet);
-    cards::RandomSource random(stamp->seed);
-    cards::NoProgress progress;
-    const cards::JobStamp rebuilt =
-        cards::drawJob(random, drawn, progress, stamp->range, stamp->sheets);
-    set.cards = std::move(drawn.cards);
-    if (rebuilt != *stamp)
+    CardSet set = rebuilt(*stamp, path);
+    if (set.job.isEmpty())
         throw SourceError(messages::pdfCardsDiffer(path).toStdString());
-    set.range = stamp->range;
-    set.rangeKnown = true;
-    set.source = path;
-    set.job = hex(stamp->digest);
     set.fromPdf = true;
-    set.sheets = stamp->sheets;
+    return set;
+}
+
+std::vector<RecentJob> recentJobs(const std::filesystem::path& scratchDirectory) {
+    std::vector<RecentJob> jobs;
+    try {
+        for (const auto& job :
+             store::CardTableReader(store::tableFile(scratchDirectory)).recentJobs())
+            jobs.push_back({job.stamp, QDateTime::fromString(QString::fromStdString(job.printedAt),
+                                                             Qt::ISODate)
+                                           .toLocalTime()});
+    } catch (const store::StoreError&) {
+        // No list: nothing to offer.
+    }
+    return jobs;
+}
+
+CardSet loadRecentJob(const RecentJob& job, const QString& source) {
+    CardSet set = rebuilt(job.stamp, source);
+    if (set.job.isEmpty())
+        throw SourceError(messages::recentJobDiffers(source).toStdString());
+    set.printedAt = job.printedAt;
     return set;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cards/Card.h"
+#include "cards/JobStamp.h"
 
 #include <QDateTime>
 #include <QString>
@@ -41,5 +42,16 @@ struct CardSet {
 /// The cards of the job a PDF saved by the preview shows, rebuilt from its job stamp and
 /// checked against the stamp's digest. The path is taken as its bytes, whatever their encoding.
 [[nodiscard]] CardSet loadPdfCards(const std::filesystem::path& pdfPath);
+
+/// A job the printing program remembers having printed (newest first), for opening it again.
+struct RecentJob {
+    cards::JobStamp stamp;
+    QDateTime printedAt;
+};
+/// The jobs remembered beside the table in the scratch directory; none when there are none or
+/// the table cannot be read.
+[[nodiscard]] std::vector<RecentJob> recentJobs(const std::filesystem::path& scratchDirectory);
+/// The cards of a remembered job, rebuilt from its stamp, whatever the table holds now.
+[[nodiscard]] CardSet loadRecentJob(const RecentJob& job, const QString& source);
 
 } // namespace bingo::caller

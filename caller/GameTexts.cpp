@@ -188,6 +188,30 @@ QString helpMenu() {
     return QStringLiteral("說明(&H)");
 }
 
+QString openPdfCommand() {
+    return QStringLiteral("開啟彩卷 PDF…");
+}
+
+QString recentJobsMenu() {
+    return QStringLiteral("最近的列印工作");
+}
+
+QString noRecentJobs() {
+    return QStringLiteral("（沒有記下的列印工作）");
+}
+
+QString openPdfTitle() {
+    return QStringLiteral("開啟彩卷 PDF");
+}
+
+QString pdfFilter() {
+    return QStringLiteral("彩卷 PDF (*.pdf)");
+}
+
+QString switchSource() {
+    return QStringLiteral("換過去");
+}
+
 QString drawCommand() {
     return QStringLiteral("抽號");
 }
@@ -229,7 +253,8 @@ QString undoButton() {
 }
 
 QString keysHelp() {
-    return QStringLiteral("數字＋Enter　叫號（在任何沒有輸入文字的地方打數字都會叫號）\n"
+    return QStringLiteral("Ctrl+O　開啟彩卷 PDF（也可以把 PDF 拖進視窗）\n"
+                          "數字＋Enter　叫號（在任何沒有輸入文字的地方打數字都會叫號）\n"
                           "Ctrl+D　抽號\n"
                           "Ctrl+Z　收回上一個號碼（先詢問）\n"
                           "Ctrl+F　核對序號；核對後回到叫號\n"

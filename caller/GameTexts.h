@@ -57,6 +57,14 @@ namespace texts {
 [[nodiscard]] QString gameMenu();
 [[nodiscard]] QString viewMenu();
 [[nodiscard]] QString helpMenu();
+[[nodiscard]] QString openPdfCommand();
+[[nodiscard]] QString recentJobsMenu();
+[[nodiscard]] QString noRecentJobs();
+[[nodiscard]] QString openPdfTitle();
+/// The file dialog's filter for saved PDFs.
+[[nodiscard]] QString pdfFilter();
+/// The button that goes ahead with another source.
+[[nodiscard]] QString switchSource();
 [[nodiscard]] QString drawCommand();
 [[nodiscard]] QString undoCommand();
 [[nodiscard]] QString checkCommand();

@@ -3,6 +3,9 @@
 #include "QStringPrinter.h"
 #include "caller/ShapeDialog.h"
 #include "caller/SingleInstance.h"
+#include "report/JobMetadata.h"
+#include "store/CardTable.h"
+#include "store/JobRunner.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -13,6 +16,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -294,7 +299,9 @@ TEST_F(CallerWindowTest, EveryCommandIsInAMenuWithItsKey) {
         for (QAction* action : menu->menu()->actions())
             if (!action->isSeparator())
                 shown.push_back(action->text() + u'\t' + action->shortcut().toString());
-    const std::vector<QString> expected{"抽號\tCtrl+D",
+    const std::vector<QString> expected{"開啟彩卷 PDF…\tCtrl+O",
+                                        "最近的列印工作\t",
+                                        "抽號\tCtrl+D",
                                         "收回上一個號碼…\tCtrl+Z",
                                         "核對序號\tCtrl+F",
                                         "確認中獎\tCtrl+Y",
@@ -334,6 +341,74 @@ TEST_F(CallerWindowTest, TakingBackAsksAndCtrlZOnTypedTextEditsIt) {
     EXPECT_TRUE(callBox_->text().isEmpty());
     EXPECT_EQ(window_.session().game().calls(), std::vector<int>{17});
     EXPECT_EQ(asked_.size(), 1u);
+}
+
+QAction* menuCommand(QMainWindow& window, const QString& text) {
+    for (QAction* menu : window.menuBar()->actions())
+        for (QAction* action : menu->menu()->actions())
+            if (action->text() == text)
+                return action;
+    return nullptr;
+}
+
+// Another source opens from the menu: a saved PDF, or one of the jobs printed last; the game
+// under way is asked about first and stays in its record.
+TEST(CallerWindowSources, APdfAndARecentJobOpenFromTheMenu) {
+    QTemporaryDir dir;
+    const std::filesystem::path scratch = dir.filePath(QStringLiteral("temp")).toStdString();
+    std::filesystem::create_directories(scratch);
+    store::CardTable table("tbTmp");
+    table.setDirectory(scratch);
+    cards::NoProgress progress;
+    cards::RandomSource first(1);
+    const cards::JobStamp older = store::JobRunner(table).run(first, progress, 60, 1);
+    cards::RandomSource second(2);
+    store::JobRunner(table).run(second, progress, 75, 2);
+    table.close();
+    const QString pdf = dir.filePath(QStringLiteral("older.pdf"));
+    {
+        QPdfWriter writer(pdf);
+        writer.setDocumentXmpMetadata(report::jobXmpMetadata(older, QDateTime::currentDateTime()));
+        QPainter painter(&writer);
+        painter.drawText(100, 100, QStringLiteral("cards"));
+    }
+    const std::filesystem::path games = dir.filePath(QStringLiteral("games")).toStdString();
+    CallerWindow window(std::make_unique<GameSession>(loadTableCards(scratch), games), scratch,
+                        QStringLiteral("Bingo-caller"));
+    window.setSessionMaker(
+        [&games](CardSet set) { return std::make_unique<GameSession>(std::move(set), games); });
+    std::vector<QString> asked;
+    window.setConfirm([&](const QString& question, const QString&) {
+        asked.push_back(question);
+        return true;
+    });
+    window.setPdfChooser([&pdf] { return pdf; });
+    window.setErrorSink([](const QString& text) { ADD_FAILURE() << text.toStdString(); });
+    EXPECT_EQ(window.session().cardSet().sheets, 2);
+    QTest::keyClicks(window.findChild<QLineEdit*>(QStringLiteral("callBox")), QStringLiteral("7"));
+    QTest::keyClick(window.findChild<QLineEdit*>(QStringLiteral("callBox")), Qt::Key_Return);
+
+    ASSERT_NE(menuCommand(window, QStringLiteral("開啟彩卷 PDF…")), nullptr);
+    menuCommand(window, QStringLiteral("開啟彩卷 PDF…"))->trigger();
+    EXPECT_EQ(asked.size(), 1u) << "a game under way was replaced without asking";
+    EXPECT_EQ(window.session().cardSet().source, pdf);
+    EXPECT_EQ(window.session().game().callCount(), 0);
+    EXPECT_EQ(window.session().game().range(), 60);
+    EXPECT_TRUE(window.windowTitle().contains(pdf));
+
+    QMenu* recent = nullptr;
+    for (QAction* menu : window.menuBar()->actions())
+        for (QAction* action : menu->menu()->actions())
+            if (action->menu() != nullptr)
+                recent = action->menu();
+    ASSERT_NE(recent, nullptr);
+    Q_EMIT recent->aboutToShow();
+    ASSERT_EQ(recent->actions().size(), 2);
+    EXPECT_TRUE(recent->actions()[0]->text().contains(QStringLiteral("2 張，號碼 1 到 75")));
+    recent->actions()[1]->trigger();
+    EXPECT_EQ(window.session().cardSet().job, jobIdentity(window.session().game().cards()));
+    EXPECT_EQ(window.session().game().range(), 60);
+    EXPECT_EQ(window.session().game().cardCount(), 6);
 }
 
 // A later launch hands its source to the running caller instead of starting a second game.
