@@ -3,6 +3,7 @@
 // and the resident memory once the cards are loaded.
 #include "caller/CallerWindow.h"
 #include "caller/CardSource.h"
+#include "caller/GameResults.h"
 #include "caller/GameSession.h"
 #include "caller/GameTexts.h"
 #include "cards/CardGenerator.h"
@@ -181,6 +182,37 @@ void ConfirmWinner(benchmark::State& state) {
     state.counters["rss_MB"] = residentMegabytes();
 }
 BENCHMARK(ConfirmWinner)->Unit(benchmark::kMillisecond);
+
+/// The results sheet of a game of 75 calls in 5 rounds, a winner confirmed in each, as a PDF.
+void ResultsPdf(benchmark::State& state) {
+    const LargestJob& job = largestJob();
+    caller::GameSession session(caller::loadTableCards(job.dir()), job.games());
+    const std::vector<int> order = callOrder();
+    const caller::Pattern rounds[] = {caller::Pattern::OneLine, caller::Pattern::lines(3),
+                                      caller::Pattern::FourCorners, caller::Pattern::lines(5),
+                                      caller::Pattern::FullCard};
+    std::size_t next = 0;
+    for (std::size_t r = 0; r < std::size(rounds); ++r) {
+        if (r > 0)
+            session.beginNextRound({rounds[r], QStringLiteral("獎品 %1").arg(r + 1), 1});
+        else
+            session.setRound({rounds[r], QStringLiteral("獎品 1"), 1});
+        std::vector<int> won;
+        while (next < 75 && won.empty()) {
+            won = session.call(order[next++]);
+        }
+        if (!won.empty())
+            (void)session.confirmWinner(won.front());
+    }
+    while (next < 75)
+        session.call(order[next++]);
+    const std::filesystem::path pdf = job.dir() / "results.pdf";
+    for (auto _ : state)
+        caller::GameResults(session).writePdf(QString::fromStdString(pdf.string()));
+    state.counters["winners"] = static_cast<double>(session.winners().size());
+    state.counters["rss_MB"] = residentMegabytes();
+}
+BENCHMARK(ResultsPdf)->Unit(benchmark::kMillisecond);
 
 /// The same call through the session: recorded and on disk (fdatasync) before it counts.
 void CallRecorded(benchmark::State& state) {

@@ -3,13 +3,17 @@
 #include "caller/BoardWidget.h"
 #include "caller/CallerMessages.h"
 #include "caller/CardView.h"
+#include "caller/GameResults.h"
 #include "caller/GameTexts.h"
 #include "caller/RoundDialog.h"
 #include "caller/ShapeDialog.h"
 #include "caller/TableWatcher.h"
+#include "preview/PdfPageSource.h"
+#include "preview/PreviewWindow.h"
 #include "report/BandPainter.h"
 #include "report/ReportLayout.h"
 #include "shell/ErrorBox.h"
+#include "shell/PrintSystem.h"
 #include "store/CardTable.h"
 
 #include <QAction>
@@ -75,6 +79,10 @@ CallerWindow::CallerWindow(std::unique_ptr<GameSession> session,
     choosePdf_ = [this] {
         return QFileDialog::getOpenFileName(this, texts::openPdfTitle(), {}, texts::pdfFilter());
     };
+    chooseResults_ = [this] {
+        return QFileDialog::getSaveFileName(this, texts::exportResultsTitle(), {},
+                                            texts::resultsFilter());
+    };
     scratchDirectory_ = std::move(scratchDirectory);
     setAcceptDrops(true);
     createWidgets();
@@ -135,6 +143,36 @@ void CallerWindow::openPdf() {
 
 void CallerWindow::openPdfFile(const QString& path) {
     openCards([&path] { return loadPdfCards(QFile::encodeName(path).toStdString()); });
+}
+
+void CallerWindow::exportResults() {
+    const QString path = chooseResults_ ? chooseResults_() : QString();
+    if (path.isEmpty())
+        return;
+    try {
+        const GameResults results(*session_);
+        if (path.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive)) {
+            results.writeCsv(path);
+        } else {
+            results.writePdf(path);
+            if (resultsPreview_)
+                resultsPreview_->close();
+            resultsPreview_ = std::make_unique<preview::PreviewWindow>(
+                std::make_unique<preview::PdfPageSource>(path),
+                preview::PreviewContext{errorSink_, &shell::askPrintSystem});
+            connect(resultsPreview_.get(), &preview::PreviewWindow::closed, this, [this] {
+                // closed() comes from inside the window's close handling.
+                if (resultsPreview_)
+                    resultsPreview_.release()->deleteLater();
+            });
+            resultsPreview_->setWindowTitle(texts::resultsTitle());
+            resultsPreview_->show();
+        }
+        say(texts::resultsSaved(path));
+    } catch (const std::exception& error) {
+        fail(QString::fromUtf8(error.what()));
+    }
+    callBox_->setFocus();
 }
 
 void CallerWindow::fillRecentJobs() {
@@ -339,6 +377,8 @@ void CallerWindow::createActions() {
     add(game, texts::setUpRound(), QKeySequence(Qt::CTRL | Qt::Key_E), &CallerWindow::setUpRound);
     add(game, texts::nextRound(), QKeySequence(Qt::CTRL | Qt::Key_R), &CallerWindow::nextRound);
     game->addSeparator();
+    add(game, texts::exportResultsCommand(), QKeySequence(Qt::CTRL | Qt::Key_S),
+        &CallerWindow::exportResults);
     add(game, texts::newGameCommand(), QKeySequence(Qt::CTRL | Qt::Key_N), &CallerWindow::newGame);
     game->addSeparator();
     add(game, texts::quitCommand(), QKeySequence(Qt::CTRL | Qt::Key_Q), &CallerWindow::quit);
@@ -384,7 +424,7 @@ bool CallerWindow::eventFilter(QObject* watched, QEvent* event) {
         const bool takeBack =
             ctrl && key->key() == Qt::Key_Z && watched == callBox_ && callBox_->text().isEmpty();
         static constexpr Qt::Key gameKeys[] = {Qt::Key_D, Qt::Key_F, Qt::Key_N, Qt::Key_R,
-                                               Qt::Key_E, Qt::Key_Y, Qt::Key_O};
+                                               Qt::Key_E, Qt::Key_Y, Qt::Key_O, Qt::Key_S};
         const bool gameKey = ctrl && std::find(std::begin(gameKeys), std::end(gameKeys),
                                                key->key()) != std::end(gameKeys);
         if (takeBack || gameKey || key->key() == Qt::Key_Escape || key->key() == Qt::Key_F11) {

@@ -22,6 +22,10 @@ class BandPainter;
 struct ReportLayout;
 } // namespace bingo::report
 
+namespace bingo::preview {
+class PreviewWindow;
+}
+
 namespace bingo::caller {
 
 class BoardWidget;
@@ -71,6 +75,8 @@ class CallerWindow : public QMainWindow {
     void setErrorSink(ErrorSink sink) { errorSink_ = std::move(sink); }
     void setSessionMaker(SessionMaker maker) { makeSession_ = std::move(maker); }
     void setPdfChooser(PdfChooser chooser) { choosePdf_ = std::move(chooser); }
+    /// Asks where to export the results (".pdf" or ".csv"); empty when the operator cancels.
+    void setResultsChooser(PdfChooser chooser) { chooseResults_ = std::move(chooser); }
     void setRoundAsker(RoundAsker asker) { askRound_ = std::move(asker); }
     void setShapeDrawer(ShapeDrawer drawer) { drawShape_ = std::move(drawer); }
     void setConfirm(Confirm confirm) { confirm_ = std::move(confirm); }
@@ -87,6 +93,9 @@ class CallerWindow : public QMainWindow {
     /// unfinished game resumes. A failure is shown and the game on screen stays.
     void openCards(const std::function<CardSet()>& load);
     void openPdf();
+    /// Writes the game's results where the operator says; a PDF then opens in a preview, from
+    /// which it prints as the cards do.
+    void exportResults();
     void openPdfFile(const QString& path);
 
     /// Another launch of the program asked for source ("" for the table): the window comes to
@@ -151,6 +160,8 @@ class CallerWindow : public QMainWindow {
     RoundAsker askRound_;
     SessionMaker makeSession_;
     PdfChooser choosePdf_;
+    PdfChooser chooseResults_;
+    std::unique_ptr<preview::PreviewWindow> resultsPreview_;
     std::filesystem::path scratchDirectory_;
     QMenu* recentMenu_ = nullptr;
 

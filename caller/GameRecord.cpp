@@ -238,10 +238,12 @@ RecordedGame GameRecord::read(const std::filesystem::path& file) {
                 object->value("count").toInt() != static_cast<int>(game.calls.size()) + 1)
                 damaged(file, lineNumber, messages::Damage::UnsoundCall);
             game.calls.push_back(n);
+            game.callTimes.push_back(object->value("at").toString());
         } else if (event == "undo") {
             if (game.calls.empty() || object->value("number").toInt() != game.calls.back())
                 damaged(file, lineNumber, messages::Damage::UndoNotLast);
             game.calls.pop_back();
+            game.callTimes.pop_back();
         } else if (event == "round") {
             const auto pattern = parsePattern(object->value("pattern").toString().toStdString());
             const int number = object->value("number").toInt();
@@ -454,8 +456,10 @@ void GameRecord::appendRejection(const Rejection& rejection) {
                       {"calls", rejection.calls}}));
 }
 
-void GameRecord::appendCall(int number, int count) {
-    append(eventLine("call", timestamp(), {{"number", number}, {"count", count}}));
+QString GameRecord::appendCall(int number, int count) {
+    const QString at = timestamp();
+    append(eventLine("call", at, {{"number", number}, {"count", count}}));
+    return at;
 }
 
 void GameRecord::appendUndo(int number) {

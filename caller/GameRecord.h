@@ -26,8 +26,9 @@ struct RecordedGame {
     int range = 0;
     int cards = 0;
     Pattern pattern = Pattern::OneLine;
-    QString job;            ///< the job's identity (its digest) the game was started on
-    std::vector<int> calls; ///< in order, undone calls taken out
+    QString job;                    ///< the job's identity (its digest) the game was started on
+    std::vector<int> calls;         ///< in order, undone calls taken out
+    std::vector<QString> callTimes; ///< when each of calls was made, as the record has it
     /// The rounds as last set, from round 1; the current one is the last. A record written
     /// before rounds existed holds one: the start's pattern, no prize, no quota.
     std::vector<RoundSettings> rounds;
@@ -95,7 +96,8 @@ class GameRecord {
     void appendRound(int number, const RoundSettings& round);
     void appendWinner(const Winner& winner);
     void appendRejection(const Rejection& rejection);
-    void appendCall(int number, int count);
+    /// Returns the call's time as recorded.
+    QString appendCall(int number, int count);
     void appendUndo(int number);
     /// serial as typed and printed (four digits); the verdicts of the cards it names, for the
     /// pattern of round (from 1).

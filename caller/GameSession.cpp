@@ -43,6 +43,7 @@ GameSession::Resumption GameSession::resumeUnfinished() {
         record_.resume(*recorded);
         game_ = std::move(game);
         rounds_ = recorded->rounds;
+        callTimes_ = recorded->callTimes;
         winners_ = recorded->winners;
         rejections_ = recorded->rejections;
     } catch (const std::exception& error) {
@@ -140,7 +141,7 @@ void GameSession::ensureStarted() {
 const std::vector<int>& GameSession::call(int number) {
     game_->checkCall(number);
     ensureStarted();
-    record_.appendCall(number, game_->callCount() + 1);
+    callTimes_.push_back(record_.appendCall(number, game_->callCount() + 1));
     return game_->call(number);
 }
 
@@ -158,6 +159,7 @@ int GameSession::undo() {
     if (game_->callCount() == 0)
         return game_->undo(); // throws CallRefused
     record_.appendUndo(game_->calls().back());
+    callTimes_.pop_back();
     return game_->undo();
 }
 
@@ -184,6 +186,7 @@ void GameSession::newGame() {
         record_.appendEnd();
     game_ = std::make_unique<Game>(game_->cards(), game_->range(), game_->pattern());
     rounds_ = {rounds_.back()};
+    callTimes_.clear();
     winners_.clear();
     rejections_.clear();
 }

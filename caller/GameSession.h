@@ -66,6 +66,8 @@ class GameSession {
     void setPattern(Pattern pattern);
     /// Begins the next round on the same draw.
     void beginNextRound(const RoundSettings& round);
+    /// When each call was made (ISO 8601 with offset), in the order of game().calls().
+    [[nodiscard]] const std::vector<QString>& callTimes() const noexcept { return callTimes_; }
     /// The winners confirmed so far, of every round, in order; and the claims turned down.
     [[nodiscard]] const std::vector<Winner>& winners() const noexcept { return winners_; }
     [[nodiscard]] const std::vector<Rejection>& rejections() const noexcept { return rejections_; }
@@ -115,6 +117,7 @@ class GameSession {
     std::vector<RoundSettings> rounds_{RoundSettings{}};
     std::vector<Winner> winners_;
     std::vector<Rejection> rejections_;
+    std::vector<QString> callTimes_;
 };
 
 } // namespace bingo::caller

@@ -252,6 +252,73 @@ QString undoButton() {
     return QStringLiteral("收回…");
 }
 
+QString resultsTitle() {
+    return QStringLiteral("賓果遊戲結果");
+}
+
+QString resultsJob(const QString& source, const QDateTime& printedAt, int sheets, int range,
+                   const QString& digest) {
+    QStringList parts{QStringLiteral("彩卷：%1").arg(source)};
+    if (printedAt.isValid())
+        parts << QStringLiteral("列印時間 %1")
+                     .arg(printedAt.toString(QStringLiteral("yyyy/MM/dd HH:mm")));
+    if (sheets > 0)
+        parts << QStringLiteral("%1 張").arg(sheets);
+    parts << QStringLiteral("號碼 1 到 %1").arg(range) << QStringLiteral("摘要 %1").arg(digest);
+    return parts.join(QStringLiteral("，"));
+}
+
+QString resultsRoundsHeading() {
+    return QStringLiteral("各輪得獎者");
+}
+
+QString resultsRejectedHeading() {
+    return QStringLiteral("駁回的申報");
+}
+
+QString resultsCallsHeading() {
+    return QStringLiteral("叫號順序");
+}
+
+QStringList resultsRoundColumns() {
+    return {QStringLiteral("輪次"), QStringLiteral("圖形"), QStringLiteral("獎品"),
+            QStringLiteral("名額")};
+}
+
+QStringList resultsWinnerColumns() {
+    return {QStringLiteral("輪次"),       QStringLiteral("序號"),
+            QStringLiteral("頁"),         QStringLiteral("完成於第幾個號碼"),
+            QStringLiteral("確認時已叫"), QStringLiteral("確認時間")};
+}
+
+QStringList resultsRejectedColumns() {
+    return {QStringLiteral("輪次"), QStringLiteral("序號"), QStringLiteral("駁回時已叫")};
+}
+
+QStringList resultsCallColumns() {
+    return {QStringLiteral("順序"), QStringLiteral("號碼"), QStringLiteral("時間")};
+}
+
+QString resultsNotWritten(const QString& path, const QString& reason) {
+    return QStringLiteral("無法寫入遊戲結果 %1：%2。").arg(path, reason);
+}
+
+QString exportResultsCommand() {
+    return QStringLiteral("匯出結果…");
+}
+
+QString exportResultsTitle() {
+    return QStringLiteral("匯出遊戲結果");
+}
+
+QString resultsFilter() {
+    return QStringLiteral("PDF (*.pdf);;CSV (*.csv)");
+}
+
+QString resultsSaved(const QString& path) {
+    return QStringLiteral("遊戲結果已存到 %1。").arg(path);
+}
+
 QString keysHelp() {
     return QStringLiteral("Ctrl+O　開啟彩卷 PDF（也可以把 PDF 拖進視窗）\n"
                           "數字＋Enter　叫號（在任何沒有輸入文字的地方打數字都會叫號）\n"
@@ -261,6 +328,7 @@ QString keysHelp() {
                           "Ctrl+Y　確認剛核對的中獎卡\n"
                           "Ctrl+E　設定這一輪\n"
                           "Ctrl+R　下一輪\n"
+                          "Ctrl+S　匯出結果（PDF 或 CSV）\n"
                           "Ctrl+N　新的一局（先詢問）\n"
                           "F11　只顯示號碼盤，F11 或 Esc 回來\n"
                           "Esc　回到叫號\n"

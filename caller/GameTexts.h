@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 namespace bingo::caller {
@@ -75,6 +76,23 @@ namespace texts {
 [[nodiscard]] QString aboutCommand();
 [[nodiscard]] QString drawButton();
 [[nodiscard]] QString undoButton();
+// The results of a game.
+[[nodiscard]] QString resultsTitle();
+/// The job the game was played on: its source, time of printing, sheets, range and digest.
+[[nodiscard]] QString resultsJob(const QString& source, const QDateTime& printedAt, int sheets,
+                                 int range, const QString& digest);
+[[nodiscard]] QString resultsRoundsHeading();
+[[nodiscard]] QString resultsRejectedHeading();
+[[nodiscard]] QString resultsCallsHeading();
+[[nodiscard]] QStringList resultsRoundColumns();
+[[nodiscard]] QStringList resultsWinnerColumns();
+[[nodiscard]] QStringList resultsRejectedColumns();
+[[nodiscard]] QStringList resultsCallColumns();
+[[nodiscard]] QString resultsNotWritten(const QString& path, const QString& reason);
+[[nodiscard]] QString exportResultsCommand();
+[[nodiscard]] QString exportResultsTitle();
+[[nodiscard]] QString resultsFilter();
+[[nodiscard]] QString resultsSaved(const QString& path);
 /// F1: every key of the window, a line each.
 [[nodiscard]] QString keysHelp();
 [[nodiscard]] QString about();

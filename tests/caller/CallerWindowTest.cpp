@@ -299,19 +299,13 @@ TEST_F(CallerWindowTest, EveryCommandIsInAMenuWithItsKey) {
         for (QAction* action : menu->menu()->actions())
             if (!action->isSeparator())
                 shown.push_back(action->text() + u'\t' + action->shortcut().toString());
-    const std::vector<QString> expected{"開啟彩卷 PDF…\tCtrl+O",
-                                        "最近的列印工作\t",
-                                        "抽號\tCtrl+D",
-                                        "收回上一個號碼…\tCtrl+Z",
-                                        "核對序號\tCtrl+F",
-                                        "確認中獎\tCtrl+Y",
-                                        "設定這一輪…\tCtrl+E",
-                                        "下一輪…\tCtrl+R",
-                                        "新的一局…\tCtrl+N",
-                                        "結束\tCtrl+Q",
-                                        "只顯示號碼盤（投影）\tF11",
-                                        "按鍵說明\tF1",
-                                        "關於賓果對獎\t"};
+    const std::vector<QString> expected{"開啟彩卷 PDF…\tCtrl+O", "最近的列印工作\t",
+                                        "抽號\tCtrl+D",          "收回上一個號碼…\tCtrl+Z",
+                                        "核對序號\tCtrl+F",      "確認中獎\tCtrl+Y",
+                                        "設定這一輪…\tCtrl+E",   "下一輪…\tCtrl+R",
+                                        "匯出結果…\tCtrl+S",     "新的一局…\tCtrl+N",
+                                        "結束\tCtrl+Q",          "只顯示號碼盤（投影）\tF11",
+                                        "按鍵說明\tF1",          "關於賓果對獎\t"};
     EXPECT_EQ(shown, expected);
 }
 

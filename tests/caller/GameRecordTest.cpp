@@ -1,5 +1,6 @@
 #include "QStringPrinter.h"
 #include "caller/CallerMessages.h"
+#include "caller/GameResults.h"
 #include "caller/GameSession.h"
 #include "faults/SmallDisk.h"
 #include "support/TestFiles.h"
@@ -7,6 +8,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPdfDocument>
+#include <QPdfSelection>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimeZone>
@@ -175,6 +178,38 @@ TEST_F(GameRecordTest, RoundsContinueOnOneDrawWithTheirWinnersKept) {
     ASSERT_EQ(again->rejections().size(), 1u);
     EXPECT_EQ(again->rejections()[0].printed, QStringLiteral("0002"));
     EXPECT_TRUE(again->roundFilled());
+}
+
+// The results the operator hands on: the job, every round with its winners, the claims turned
+// down and the calls with their times, as CSV and as a PDF sheet.
+TEST_F(GameRecordTest, TheResultsHoldTheRoundsWinnersRejectionsAndCalls) {
+    const QDateTime at(QDate(2026, 12, 12), QTime(20, 31, 5), QTimeZone(8 * 3600));
+    GameSession game(twoSheets(), games(), GameSession::systemPicker(), [&at] { return at; });
+    game.setRound({Pattern::OneLine, QStringLiteral("禮券, 500 元"), 1});
+    for (const int n : {1, 2, 3, 4, 5})
+        game.call(n);
+    (void)game.confirmWinner(0);
+    (void)game.reject(1);
+    game.beginNextRound({Pattern::FourCorners, QStringLiteral("電鍋"), 0});
+    const GameResults results(game);
+
+    const QString csv = QString::fromUtf8(results.csv());
+    EXPECT_TRUE(results.csv().startsWith("\xEF\xBB\xBF"));
+    EXPECT_TRUE(csv.contains(QStringLiteral("1,一條線,\"禮券, 500 元\",1\n"))) << csv.toStdString();
+    EXPECT_TRUE(csv.contains(QStringLiteral("2,四角,電鍋,0\n")));
+    EXPECT_TRUE(csv.contains(QStringLiteral("1,0001,1,5,5,2026-12-12T20:31:05.000+08:00\n")));
+    EXPECT_TRUE(csv.contains(QStringLiteral("1,0002,5\n")));
+    EXPECT_TRUE(csv.contains(QStringLiteral("5,5,2026-12-12T20:31:05.000+08:00\n")));
+
+    const QString pdf = dir_.filePath(QStringLiteral("results.pdf"));
+    results.writePdf(pdf);
+    QPdfDocument document;
+    ASSERT_EQ(document.load(pdf), QPdfDocument::Error::None);
+    const QString text = document.getAllText(0).text();
+    EXPECT_TRUE(text.contains(QStringLiteral("0001"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("20:31:05")));
+    EXPECT_THROW(results.writeCsv(dir_.filePath(QStringLiteral("no such folder/r.csv"))),
+                 std::runtime_error);
 }
 
 // A record written before rounds existed resumes as one round of its start's pattern.
