@@ -209,6 +209,10 @@ QString roundSet(const QString& roundLabel) {
     return QStringLiteral("這一輪改為%1。").arg(roundLabel);
 }
 
+QString noCallsToClaimOn() {
+    return QStringLiteral("還沒有叫任何號碼，沒有中獎申報可以駁回。");
+}
+
 QString recentJobDiffers(const QString& source) {
     return QStringLiteral("%1 記下的資料重建出來的彩卷與當初印的不符，無法對獎。").arg(source);
 }
@@ -237,8 +241,8 @@ QString noTableOpenPdfQuestion(const QString& why) {
 }
 
 QString otherSourceNotOpened(const QString& source) {
-    return QStringLiteral(
-               "賓果對獎已經在執行：這一局繼續進行，沒有開啟 %1。要換成它，請先結束這個視窗。")
+    return QStringLiteral("賓果對獎已經在執行：這一局繼續進行，沒有開啟 "
+                          "%1；要換成它，可以用「開啟彩卷 PDF」。")
         .arg(source);
 }
 

@@ -91,6 +91,8 @@ enum class Damage {
 /// roundLabel(): "第 2 輪：三條線「電鍋」1 名"
 [[nodiscard]] QString roundBegun(const QString& roundLabel);
 [[nodiscard]] QString roundSet(const QString& roundLabel);
+/// A claim turned down before any number was called.
+[[nodiscard]] QString noCallsToClaimOn();
 /// A remembered job whose rebuilt cards differ from its digest.
 [[nodiscard]] QString recentJobDiffers(const QString& source);
 /// "換成 source 的彩卷？": asked before another source replaces the game on screen.

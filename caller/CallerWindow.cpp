@@ -23,6 +23,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -37,6 +38,7 @@
 #include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QScrollArea>
+#include <QSettings>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStatusBar>
@@ -80,8 +82,8 @@ CallerWindow::CallerWindow(std::unique_ptr<GameSession> session,
         return QFileDialog::getOpenFileName(this, texts::openPdfTitle(), {}, texts::pdfFilter());
     };
     chooseResults_ = [this] {
-        return QFileDialog::getSaveFileName(this, texts::exportResultsTitle(), {},
-                                            texts::resultsFilter());
+        return rememberFolder(QFileDialog::getSaveFileName(this, texts::exportResultsTitle(),
+                                                           lastFolder(), texts::resultsFilter()));
     };
     scratchDirectory_ = std::move(scratchDirectory);
     setAcceptDrops(true);
@@ -117,12 +119,12 @@ void CallerWindow::watchTable() {
     connect(watcher_, &TableWatcher::anotherJob, this, &CallerWindow::tableChanged);
 }
 
-void CallerWindow::openCards(const std::function<CardSet()>& load) {
+void CallerWindow::openCards(const std::function<CardSet()>& load, bool askFirst) {
     if (!makeSession_)
         return;
     try {
         CardSet cards = load();
-        if (session_->isStarted() &&
+        if (askFirst && session_->isStarted() &&
             !confirm_(messages::switchQuestion(cards.source, session_->game().callCount()),
                       texts::switchSource()))
             return;
@@ -133,6 +135,19 @@ void CallerWindow::openCards(const std::function<CardSet()>& load) {
     } catch (const std::exception& error) {
         fail(QString::fromUtf8(error.what()));
     }
+}
+
+QString CallerWindow::lastFolder() {
+    return QSettings(QStringLiteral("bingo"), QStringLiteral("bingo-caller"))
+        .value(QStringLiteral("folders/last"))
+        .toString();
+}
+
+QString CallerWindow::rememberFolder(const QString& path) {
+    if (!path.isEmpty())
+        QSettings(QStringLiteral("bingo"), QStringLiteral("bingo-caller"))
+            .setValue(QStringLiteral("folders/last"), QFileInfo(path).absolutePath());
+    return path;
 }
 
 void CallerWindow::openPdf() {
@@ -396,8 +411,15 @@ void CallerWindow::anotherLaunch(const QString& source) {
         showNormal();
     raise();
     activateWindow();
-    if (!source.isEmpty() && source != session_->cardSet().source)
+    if (source.isEmpty() || source == session_->cardSet().source)
+        return;
+    // Another source asked for from outside: switch only when the operator says so.
+    if (!makeSession_ || !confirm_(messages::switchQuestion(source, session_->game().callCount()),
+                                   texts::switchSource())) {
         say(messages::otherSourceNotOpened(source), true);
+        return;
+    }
+    openCards([&source] { return loadPdfCards(QFile::encodeName(source).toStdString()); }, false);
 }
 
 void CallerWindow::quit() {
@@ -692,8 +714,10 @@ void CallerWindow::rejectClaim(int card) {
     try {
         const Rejection& rejection = session_->reject(card);
         say(messages::claimRejected(rejection.printed, rejection.round));
-    } catch (const std::exception& error) {
+    } catch (const RecordError& error) {
         fail(QString::fromUtf8(error.what()));
+    } catch (const std::exception& error) {
+        refuse(QString::fromUtf8(error.what()));
     }
     refresh();
     callBox_->setFocus();

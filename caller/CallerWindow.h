@@ -89,9 +89,9 @@ class CallerWindow : public QMainWindow {
     [[nodiscard]] QString roundStatus() const;
     [[nodiscard]] QString winnersPanel() const;
 
-    /// Plays the cards of source instead, after asking when a game is under way; its own
-    /// unfinished game resumes. A failure is shown and the game on screen stays.
-    void openCards(const std::function<CardSet()>& load);
+    /// Plays the cards load gives instead, after asking (askFirst) when a game is under way;
+    /// their own unfinished game resumes. A failure is shown and the game on screen stays.
+    void openCards(const std::function<CardSet()>& load, bool askFirst = true);
     void openPdf();
     /// Writes the game's results where the operator says; a PDF then opens in a preview, from
     /// which it prints as the cards do.
@@ -99,7 +99,7 @@ class CallerWindow : public QMainWindow {
     void openPdfFile(const QString& path);
 
     /// Another launch of the program asked for source ("" for the table): the window comes to
-    /// the front, and says that the game on it goes on when source is another.
+    /// the front, and for another source asks whether to switch to it.
     void anotherLaunch(const QString& source);
 
     /// The commands behind the keys and buttons of the rounds (public for tests, like the keys).
@@ -124,6 +124,9 @@ class CallerWindow : public QMainWindow {
     void fitToScreen();
     void createActions();
     void fillRecentJobs();
+    /// The folder the last file was chosen in, remembered across runs.
+    [[nodiscard]] static QString lastFolder();
+    static QString rememberFolder(const QString& path);
     void watchTable();
     void opened(const GameSession::Resumption& opening);
     void quit();

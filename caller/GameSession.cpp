@@ -114,7 +114,9 @@ const Winner& GameSession::confirmWinner(int card) {
 
 const Rejection& GameSession::reject(int card) {
     const cards::Card& stored = game_->card(card);
-    ensureStarted();
+    // Before the first call there is no claim to turn down, and nothing may start the game.
+    if (!isStarted())
+        throw std::invalid_argument(messages::noCallsToClaimOn().toStdString());
     Rejection rejection{currentRound(), card, stored.serial,
                         QString::fromStdString(printedSerial(stored.serial)), game_->callCount()};
     record_.appendRejection(rejection);

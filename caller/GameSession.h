@@ -79,7 +79,8 @@ class GameSession {
     /// std::invalid_argument when it does not hold the round's pattern or is already a winner
     /// of this round.
     const Winner& confirmWinner(int card);
-    /// Records that the claim on card was turned down in the current round.
+    /// Records that the claim on card was turned down in the current round; std::invalid_argument
+    /// before the game has started.
     const Rejection& reject(int card);
 
     /// Before the game starts (std::logic_error after). A range below the cards' largest

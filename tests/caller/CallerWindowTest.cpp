@@ -405,6 +405,43 @@ TEST(CallerWindowSources, APdfAndARecentJobOpenFromTheMenu) {
     EXPECT_EQ(window.session().game().cardCount(), 6);
 }
 
+// A later launch asking for another source switches only when the operator says so.
+TEST(CallerWindowSources, AnotherLaunchAsksBeforeSwitching) {
+    QTemporaryDir dir;
+    CardSet cards = oneSheet();
+    cards.source = QStringLiteral("/tmp/x/tmpBingo.db");
+    const std::filesystem::path games = dir.filePath(QStringLiteral("games")).toStdString();
+    cards::RandomSource random(9);
+    cards::NoProgress progress;
+    cards::CardList drawn;
+    const cards::JobStamp stamp = cards::drawJob(random, drawn, progress, 50, 1);
+    const QString pdf = dir.filePath(QStringLiteral("other.pdf"));
+    {
+        QPdfWriter writer(pdf);
+        writer.setDocumentXmpMetadata(report::jobXmpMetadata(stamp, QDateTime::currentDateTime()));
+        QPainter painter(&writer);
+        painter.drawText(100, 100, QStringLiteral("cards"));
+    }
+    CallerWindow window(std::make_unique<GameSession>(std::move(cards), games), {},
+                        QStringLiteral("Bingo-caller"));
+    window.setSessionMaker(
+        [&games](CardSet set) { return std::make_unique<GameSession>(std::move(set), games); });
+    bool answer = false;
+    int asked = 0;
+    window.setConfirm([&](const QString&, const QString&) {
+        ++asked;
+        return answer;
+    });
+    window.anotherLaunch(pdf);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(window.session().cardSet().source, QStringLiteral("/tmp/x/tmpBingo.db"));
+    answer = true;
+    window.anotherLaunch(pdf);
+    EXPECT_EQ(asked, 2) << "asked once, not again for the game under way";
+    EXPECT_EQ(window.session().cardSet().source, pdf);
+    EXPECT_EQ(window.session().game().range(), 50);
+}
+
 // A later launch hands its source to the running caller instead of starting a second game.
 TEST(SingleInstance, ALaterLaunchHandsItsSourceToTheFirst) {
     const QString key =

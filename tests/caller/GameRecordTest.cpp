@@ -128,6 +128,8 @@ TEST_F(GameRecordTest, EveryEventIsOnDiskAsItHappensAndTheGameResumes) {
 // confirmed and claims turned down; all of it in the record and back after a restart.
 TEST_F(GameRecordTest, RoundsContinueOnOneDrawWithTheirWinnersKept) {
     auto game = session();
+    EXPECT_THROW((void)game->reject(0), std::invalid_argument) << "a claim before any call";
+    EXPECT_FALSE(game->isStarted());
     game->setRound({Pattern::OneLine, QStringLiteral("禮券 500 元"), 1});
     // Card 1 (serial 0001) holds 1 ... 25 in order: row 1 is 1 ... 5.
     for (const int n : {1, 2, 3, 4, 5})
