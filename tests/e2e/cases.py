@@ -888,6 +888,50 @@ def case_caller_rounds(exe, state, work):
         check(caller.record_files() == record, "the resumed game went to another record")
 
 
+def case_caller_recent_job(exe, state, work):
+    """Two jobs printed one after the other; the caller, open on the second, opens the first
+    from its recent jobs and judges a claim on the first job's card; its results are exported
+    as a PDF and read back with pdftotext."""
+    with Bingo(exe, state, work) as bingo:
+        first = print_and_close(bingo, numbers=50, sheets=1)
+        bingo.set_sheets(2)
+        second = print_and_close(bingo)
+    check(first[0][1:] != second[0][1:], "the two jobs drew the same first card")
+    with Caller(caller_exe(state), state, work) as caller:
+        title = caller.title()
+        check("2 張" in title and "號碼 1 到 50" in title, f"the window is titled {title!r}")
+        caller.display.focus(caller.window)
+        caller.display.key("alt+g")
+        time.sleep(0.5)
+        caller.display.key("Down", "Right")
+        time.sleep(0.5)
+        caller.display.key("Down", "Return")
+        wait_until(lambda: "1 張" in (caller.display.window_name(caller.window) or ""), 10,
+                   "the window to show the first job", abort=caller.ended)
+        row = first[0][1:6]
+        for number in row:
+            caller.call(number)
+        checked = caller.check_serial("1")
+        check(checked["cards"] == [expected_verdict(first[0], 1, row)],
+              f"card 1 of the first job is judged {checked['cards']}")
+        caller.confirm_winner()
+
+        results = work / "results.pdf"
+        caller.display.focus(caller.window)
+        caller.display.key("ctrl+s")
+        dialog = wait_until(lambda: [w for w in caller.display.windows(caller.pid)
+                                     if w != caller.window], 10, "the export dialog",
+                            abort=caller.ended)[0]
+        caller.display.focus(dialog)
+        caller.display.key("ctrl+a")
+        caller.display.type(str(results))
+        caller.display.key("Return")
+        wait_until(lambda: results.exists() and results.stat().st_size > 0, 15,
+                   "the results PDF", abort=caller.ended)
+        text = run(["pdftotext", str(results), "-"]).stdout
+        check("0001" in text and "賓果遊戲結果" in text, f"the results PDF reads {text[:300]!r}")
+
+
 def case_caller_refused(exe, state, work):
     """A number outside 1 .. N and a number called before are refused and not recorded."""
     with Bingo(exe, state, work) as bingo:
