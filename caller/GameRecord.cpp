@@ -437,7 +437,8 @@ void GameRecord::appendRound(int number, const RoundSettings& round) {
 }
 
 void GameRecord::appendWinner(const Winner& winner) {
-    append(eventLine("winner", timestamp(),
+    // The event's time is the confirmation's, so that the winner reads back as it was.
+    append(eventLine("winner", winner.at,
                      {{"round", winner.round},
                       {"serial", winner.printed},
                       {"stored", winner.serial},

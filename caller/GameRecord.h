@@ -94,6 +94,7 @@ class GameRecord {
 
     /// Round number (from 1) begins, or its settings change.
     void appendRound(int number, const RoundSettings& round);
+    /// At winner.at, the time of the confirmation.
     void appendWinner(const Winner& winner);
     void appendRejection(const Rejection& rejection);
     /// Returns the call's time as recorded.
