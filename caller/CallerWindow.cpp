@@ -1,5 +1,6 @@
 #include "caller/CallerWindow.h"
 
+#include "caller/AudienceWindow.h"
 #include "caller/BoardWidget.h"
 #include "caller/CallerMessages.h"
 #include "caller/CardView.h"
@@ -398,6 +399,7 @@ void CallerWindow::createActions() {
     game->addSeparator();
     add(game, texts::quitCommand(), QKeySequence(Qt::CTRL | Qt::Key_Q), &CallerWindow::quit);
     QMenu* view = menuBar()->addMenu(texts::viewMenu());
+    add(view, texts::audienceCommand(), QKeySequence(Qt::Key_F5), &CallerWindow::toggleAudience);
     add(view, texts::boardAloneCommand(), QKeySequence(Qt::Key_F11),
         &CallerWindow::toggleFullScreen);
     QMenu* help = menuBar()->addMenu(texts::helpMenu());
@@ -420,6 +422,35 @@ void CallerWindow::anotherLaunch(const QString& source) {
         return;
     }
     openCards([&source] { return loadPdfCards(QFile::encodeName(source).toStdString()); }, false);
+}
+
+AudienceWindow* CallerWindow::audience() const {
+    return audience_ && audience_->isVisible() ? audience_.get() : nullptr;
+}
+
+void CallerWindow::toggleAudience() {
+    if (audience()) {
+        audience_->hide();
+        return;
+    }
+    if (!audience_)
+        audience_ = std::make_unique<AudienceWindow>();
+    updateAudience();
+    audience_->showOnRoomScreen();
+    // The operator goes on typing here, not on the room's screen.
+    activateWindow();
+    callBox_->setFocus();
+}
+
+void CallerWindow::updateAudience() {
+    if (!audience_)
+        return;
+    std::vector<QString> winners;
+    for (const Winner& w : session_->winners())
+        if (w.round == session_->currentRound())
+            winners.push_back(w.printed);
+    audience_->showGame(session_->game().range(), session_->game().calls(),
+                        session_->currentRound(), session_->round(), winners);
 }
 
 void CallerWindow::quit() {
@@ -543,6 +574,7 @@ void CallerWindow::refresh() {
     roundStatus_->setText(caller::roundStatus(session_->currentRound(), session_->round(),
                                               session_->roundWinnerCount()));
     winnersPanel_->setText(winnersPanelText(session_->rounds(), session_->winners()));
+    updateAudience();
     rangeBox_->setEnabled(!started && !session_->cardSet().rangeKnown);
     const std::filesystem::path record = session_->recordFile();
     sourceLabel_->setText(
@@ -586,6 +618,8 @@ void CallerWindow::undo() {
     try {
         const int number = session_->undo();
         say(messages::undone(number));
+        if (audience_)
+            audience_->announceTakeBack(number);
     } catch (const CallRefused& refused) {
         refuse(QString::fromUtf8(refused.what()));
     } catch (const std::exception& error) {
@@ -695,6 +729,8 @@ void CallerWindow::confirmWinner(int card) {
     try {
         const Winner& winner = session_->confirmWinner(card);
         say(messages::winnerConfirmed(winner.printed, winner.round, session_->roundFilled()));
+        if (audience_)
+            audience_->announceWinner(winner.printed);
     } catch (const RecordError& error) {
         fail(QString::fromUtf8(error.what()));
     } catch (const std::exception& error) {

@@ -28,6 +28,7 @@ class PreviewWindow;
 
 namespace bingo::caller {
 
+class AudienceWindow;
 class BoardWidget;
 class TableWatcher;
 
@@ -85,6 +86,11 @@ class CallerWindow : public QMainWindow {
     /// The text of the in-window message line (refusals, resumes, table changes).
     [[nodiscard]] QString message() const;
     [[nodiscard]] QString winners() const;
+    /// The room's screen, while it is open (F5), else nullptr.
+    [[nodiscard]] AudienceWindow* audience() const;
+    /// Opens the room's screen (full screen, on the second screen when there is one) or closes it.
+    void toggleAudience();
+
     /// The current round and the winners panel, as shown.
     [[nodiscard]] QString roundStatus() const;
     [[nodiscard]] QString winnersPanel() const;
@@ -124,6 +130,7 @@ class CallerWindow : public QMainWindow {
     void fitToScreen();
     void createActions();
     void fillRecentJobs();
+    void updateAudience();
     /// The folder the last file was chosen in, remembered across runs.
     [[nodiscard]] static QString lastFolder();
     static QString rememberFolder(const QString& path);
@@ -165,6 +172,7 @@ class CallerWindow : public QMainWindow {
     PdfChooser choosePdf_;
     PdfChooser chooseResults_;
     std::unique_ptr<preview::PreviewWindow> resultsPreview_;
+    std::unique_ptr<AudienceWindow> audience_;
     std::filesystem::path scratchDirectory_;
     QMenu* recentMenu_ = nullptr;
 

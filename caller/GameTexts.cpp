@@ -319,6 +319,31 @@ QString resultsSaved(const QString& path) {
     return QStringLiteral("遊戲結果已存到 %1。").arg(path);
 }
 
+QString audienceTitle() {
+    return QStringLiteral("賓果 — 觀眾畫面");
+}
+
+QString audienceCommand() {
+    return QStringLiteral("觀眾畫面（投影）");
+}
+
+QString audienceWinners(const std::vector<QString>& printed) {
+    if (printed.empty())
+        return QStringLiteral("還沒有得獎者");
+    QStringList serials;
+    for (const QString& serial : printed)
+        serials << serial;
+    return QStringLiteral("得獎：") + serials.join(QStringLiteral("、"));
+}
+
+QString winnerBanner(const QString& printed) {
+    return QStringLiteral("賓果！%1").arg(printed);
+}
+
+QString takeBackBanner(int number) {
+    return QStringLiteral("收回號碼 %1").arg(number);
+}
+
 QString keysHelp() {
     return QStringLiteral("Ctrl+O　開啟彩卷 PDF（也可以把 PDF 拖進視窗）\n"
                           "數字＋Enter　叫號（在任何沒有輸入文字的地方打數字都會叫號）\n"
@@ -330,6 +355,7 @@ QString keysHelp() {
                           "Ctrl+R　下一輪\n"
                           "Ctrl+S　匯出結果（PDF 或 CSV）\n"
                           "Ctrl+N　新的一局（先詢問）\n"
+                          "F5　開啟或關閉觀眾畫面（有第二個螢幕時放在第二個螢幕）\n"
                           "F11　只顯示號碼盤，F11 或 Esc 回來\n"
                           "Esc　回到叫號\n"
                           "F1　這份說明");

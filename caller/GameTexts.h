@@ -93,6 +93,13 @@ namespace texts {
 [[nodiscard]] QString exportResultsTitle();
 [[nodiscard]] QString resultsFilter();
 [[nodiscard]] QString resultsSaved(const QString& path);
+// The room's screen.
+[[nodiscard]] QString audienceTitle();
+[[nodiscard]] QString audienceCommand();
+/// The round's winners as the room sees them: "得獎：0001、0178".
+[[nodiscard]] QString audienceWinners(const std::vector<QString>& printed);
+[[nodiscard]] QString winnerBanner(const QString& printed);
+[[nodiscard]] QString takeBackBanner(int number);
 /// F1: every key of the window, a line each.
 [[nodiscard]] QString keysHelp();
 [[nodiscard]] QString about();

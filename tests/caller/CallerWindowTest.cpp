@@ -1,6 +1,7 @@
 #include "caller/CallerWindow.h"
 
 #include "QStringPrinter.h"
+#include "caller/AudienceWindow.h"
 #include "caller/ShapeDialog.h"
 #include "caller/SingleInstance.h"
 #include "report/JobMetadata.h"
@@ -299,14 +300,46 @@ TEST_F(CallerWindowTest, EveryCommandIsInAMenuWithItsKey) {
         for (QAction* action : menu->menu()->actions())
             if (!action->isSeparator())
                 shown.push_back(action->text() + u'\t' + action->shortcut().toString());
-    const std::vector<QString> expected{"開啟彩卷 PDF…\tCtrl+O", "最近的列印工作\t",
-                                        "抽號\tCtrl+D",          "收回上一個號碼…\tCtrl+Z",
-                                        "核對序號\tCtrl+F",      "確認中獎\tCtrl+Y",
-                                        "設定這一輪…\tCtrl+E",   "下一輪…\tCtrl+R",
-                                        "匯出結果…\tCtrl+S",     "新的一局…\tCtrl+N",
-                                        "結束\tCtrl+Q",          "只顯示號碼盤（投影）\tF11",
-                                        "按鍵說明\tF1",          "關於賓果對獎\t"};
+    const std::vector<QString> expected{
+        "開啟彩卷 PDF…\tCtrl+O",     "最近的列印工作\t", "抽號\tCtrl+D",
+        "收回上一個號碼…\tCtrl+Z",   "核對序號\tCtrl+F", "確認中獎\tCtrl+Y",
+        "設定這一輪…\tCtrl+E",       "下一輪…\tCtrl+R",  "匯出結果…\tCtrl+S",
+        "新的一局…\tCtrl+N",         "結束\tCtrl+Q",     "觀眾畫面（投影）\tF5",
+        "只顯示號碼盤（投影）\tF11", "按鍵說明\tF1",     "關於賓果對獎\t"};
     EXPECT_EQ(shown, expected);
+}
+
+// The room's screen shows the game: the last ten calls in order, the round, its winners and a
+// banner for a winner or a take-back; never what the operator types, a path or an error.
+TEST_F(CallerWindowTest, TheRoomsScreenShowsTheGameAndNothingOfTheOperators) {
+    key(Qt::Key_F5);
+    AudienceWindow* room = window_.audience();
+    ASSERT_NE(room, nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), callBox_) << "the room's screen took the keys";
+    for (int n = 1; n <= 12; ++n)
+        type(QString::number(n));
+    EXPECT_EQ(room->ribbon(), QStringLiteral("3　4　5　6　7　8　9　10　11　12"));
+    EXPECT_EQ(room->roundText(), QStringLiteral("第 1 輪：一條線"));
+
+    QTest::keyClicks(callBox_, QStringLiteral("44"));
+    type(QStringLiteral("6")); // "446": refused, with its reason on the control window only
+    EXPECT_FALSE(window_.message().isEmpty());
+    key(Qt::Key_F, Qt::ControlModifier);
+    type(QStringLiteral("1"));
+    key(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(room->banner(), QStringLiteral("賓果！0001"));
+    EXPECT_EQ(room->winnersText(), QStringLiteral("得獎：0001"));
+    callBox_->clear(); // the refused "446" stays there to be corrected; Ctrl+Z would edit it
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(room->banner(), QStringLiteral("收回號碼 12"));
+
+    for (const QLabel* label : room->findChildren<QLabel*>())
+        for (const QString& secret : {QStringLiteral("446"), QStringLiteral("/tmp"),
+                                      window_.message(), QStringLiteral("序號 0001")})
+            EXPECT_FALSE(!secret.isEmpty() && label->text().contains(secret))
+                << label->objectName().toStdString() << " shows " << secret.toStdString();
+    key(Qt::Key_F5);
+    EXPECT_EQ(window_.audience(), nullptr);
 }
 
 // The control window fits a 1366 x 768 screen with its panel and title bar.
