@@ -259,7 +259,10 @@ void CallerWindow::createWidgets() {
         connect(button, &QPushButton::clicked, this, slot);
         callRow->addWidget(button);
     }
-    form->addRow(texts::callLabel(), callRow);
+    // A label of its own, so that its mnemonic still leads to the box inside the row.
+    auto* callLabel = new QLabel(texts::callLabel(), side_);
+    callLabel->setBuddy(callBox_);
+    form->addRow(callLabel, callRow);
 
     patternBox_ = new QComboBox(side_);
     for (const Pattern& p : standardPatterns())
