@@ -7,7 +7,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScreen>
-#include <QStringList>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -70,11 +69,9 @@ void AudienceWindow::showGame(int range, const std::vector<int>& calls, int roun
                               const RoundSettings& settings,
                               const std::vector<QString>& roundWinners) {
     board_->setState(range, calls);
-    QStringList last;
     const std::size_t from = calls.size() > RibbonLength ? calls.size() - RibbonLength : 0;
-    for (std::size_t i = from; i < calls.size(); ++i)
-        last << QString::number(calls[i]);
-    ribbon_->setText(last.join(QStringLiteral("　")));
+    ribbon_->setText(
+        texts::ribbon({calls.begin() + static_cast<std::ptrdiff_t>(from), calls.end()}));
     round_->setText(roundLabel(round, settings));
     winners_->setText(texts::audienceWinners(roundWinners));
 }

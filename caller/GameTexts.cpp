@@ -336,6 +336,13 @@ QString audienceWinners(const std::vector<QString>& printed) {
     return QStringLiteral("得獎：") + serials.join(QStringLiteral("、"));
 }
 
+QString ribbon(const std::vector<int>& calls) {
+    QStringList numbers;
+    for (const int number : calls)
+        numbers << QString::number(number);
+    return numbers.join(QStringLiteral("　"));
+}
+
 QString winnerBanner(const QString& printed) {
     return QStringLiteral("賓果！%1").arg(printed);
 }

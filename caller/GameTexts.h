@@ -99,6 +99,8 @@ namespace texts {
 /// The round's winners as the room sees them: "得獎：0001、0178".
 [[nodiscard]] QString audienceWinners(const std::vector<QString>& printed);
 [[nodiscard]] QString winnerBanner(const QString& printed);
+/// The last calls in order, spaced for the room.
+[[nodiscard]] QString ribbon(const std::vector<int>& calls);
 [[nodiscard]] QString takeBackBanner(int number);
 /// F1: every key of the window, a line each.
 [[nodiscard]] QString keysHelp();
