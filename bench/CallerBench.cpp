@@ -3,6 +3,7 @@
 // and the resident memory once the cards are loaded.
 #include "caller/CallerWindow.h"
 #include "caller/CardSource.h"
+#include "caller/Expectation.h"
 #include "caller/GameResults.h"
 #include "caller/GameSession.h"
 #include "caller/GameTexts.h"
@@ -213,6 +214,22 @@ void ResultsPdf(benchmark::State& state) {
     state.counters["rss_MB"] = residentMegabytes();
 }
 BENCHMARK(ResultsPdf)->Unit(benchmark::kMillisecond);
+
+/// The expectation for a round: the expected winners after every call count of 1 ... 99 and
+/// the call the first winner is due at, for the argument's pattern in the window's list.
+void ExpectationTable(benchmark::State& state) {
+    const caller::Pattern pattern =
+        caller::standardPatterns()[static_cast<std::size_t>(state.range(0))];
+    for (auto _ : state) {
+        double sum = 0;
+        for (int calls = 1; calls <= 99; ++calls)
+            sum += caller::holdChance(pattern, 99, calls);
+        benchmark::DoNotOptimize(sum);
+        benchmark::DoNotOptimize(caller::firstWinnerExpectedAt(pattern, 99, 59994));
+    }
+    state.SetLabel(caller::patternName(pattern));
+}
+BENCHMARK(ExpectationTable)->Arg(0)->Arg(4)->Arg(12)->Arg(13)->Unit(benchmark::kMillisecond);
 
 /// The same call through the session: recorded and on disk (fdatasync) before it counts.
 void CallRecorded(benchmark::State& state) {

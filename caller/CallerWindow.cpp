@@ -4,6 +4,7 @@
 #include "caller/BoardWidget.h"
 #include "caller/CallerMessages.h"
 #include "caller/CardView.h"
+#include "caller/Expectation.h"
 #include "caller/GameResults.h"
 #include "caller/GameTexts.h"
 #include "caller/RoundDialog.h"
@@ -320,6 +321,11 @@ void CallerWindow::createWidgets() {
     connect(next, &QPushButton::clicked, this, &CallerWindow::nextRound);
     roundRow->addWidget(next);
     column->addLayout(roundRow);
+    expectation_ = new QLabel(side_);
+    expectation_->setObjectName(QStringLiteral("expectation"));
+    expectation_->setWordWrap(true);
+    expectation_->setTextFormat(Qt::PlainText);
+    column->addWidget(expectation_);
 
     auto* panel = new QGroupBox(texts::winnersPanelTitle(), side_);
     auto* panelLayout = new QVBoxLayout(panel);
@@ -443,6 +449,22 @@ void CallerWindow::toggleAudience() {
     // The operator goes on typing here, not on the room's screen.
     activateWindow();
     callBox_->setFocus();
+}
+
+void CallerWindow::updateExpectation() {
+    const Game& game = session_->game();
+    // Worked out again only when the round's pattern, the range or the cards change.
+    const QString key = QString::fromStdString(patternName(game.pattern())) + u'/' +
+                        QString::number(game.range()) + u'/' + QString::number(game.cardCount());
+    if (key == expectationFor_)
+        return;
+    expectationFor_ = key;
+    std::vector<std::pair<int, double>> expected;
+    for (int calls = 10; calls <= game.range(); calls += 10)
+        expected.emplace_back(calls,
+                              game.cardCount() * holdChance(game.pattern(), game.range(), calls));
+    expectation_->setText(texts::expectation(
+        firstWinnerExpectedAt(game.pattern(), game.range(), game.cardCount()), expected));
 }
 
 void CallerWindow::updateAudience() {
@@ -577,6 +599,7 @@ void CallerWindow::refresh() {
     roundStatus_->setText(caller::roundStatus(session_->currentRound(), session_->round(),
                                               session_->roundWinnerCount()));
     winnersPanel_->setText(winnersPanelText(session_->rounds(), session_->winners()));
+    updateExpectation();
     updateAudience();
     rangeBox_->setEnabled(!started && !session_->cardSet().rangeKnown);
     const std::filesystem::path record = session_->recordFile();

@@ -131,6 +131,7 @@ class CallerWindow : public QMainWindow {
     void createActions();
     void fillRecentJobs();
     void updateAudience();
+    void updateExpectation();
     /// The folder the last file was chosen in, remembered across runs.
     [[nodiscard]] static QString lastFolder();
     static QString rememberFolder(const QString& path);
@@ -185,6 +186,8 @@ class CallerWindow : public QMainWindow {
     QLabel* message_ = nullptr;
     QLabel* winners_ = nullptr;
     QLabel* roundStatus_ = nullptr;
+    QLabel* expectation_ = nullptr;
+    QString expectationFor_; // the round, range and cards the expectation was worked out for
     QLabel* winnersPanel_ = nullptr;
     QVBoxLayout* checkLayout_ = nullptr;
     QLabel* sourceLabel_ = nullptr;

@@ -319,6 +319,19 @@ QString resultsSaved(const QString& path) {
     return QStringLiteral("遊戲結果已存到 %1。").arg(path);
 }
 
+QString expectation(int firstWinnerAt, const std::vector<std::pair<int, double>>& expected) {
+    QStringList table;
+    for (const auto& [calls, winners] : expected)
+        table << QStringLiteral("%1 個號碼 %2 張")
+                     .arg(calls)
+                     .arg(winners, 0, 'f', winners < 10 ? 1 : 0);
+    const QString first =
+        firstWinnerAt > 0 ? QStringLiteral("預計第一位得獎者約在第 %1 個號碼").arg(firstWinnerAt)
+                          : QStringLiteral("這一輪的圖形在這批彩卷上不會出現得獎者");
+    return first + QStringLiteral("；預計得獎張數：") + table.join(QStringLiteral("、")) +
+           QStringLiteral("。");
+}
+
 QString audienceTitle() {
     return QStringLiteral("賓果 — 觀眾畫面");
 }

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <utility>
 #include <vector>
 
 namespace bingo::caller {
@@ -93,6 +94,10 @@ namespace texts {
 [[nodiscard]] QString exportResultsTitle();
 [[nodiscard]] QString resultsFilter();
 [[nodiscard]] QString resultsSaved(const QString& path);
+/// What to expect of the round: the call around which its first winner is due, and the
+/// expected winners at a few call counts (calls, expected winners).
+[[nodiscard]] QString expectation(int firstWinnerAt,
+                                  const std::vector<std::pair<int, double>>& expected);
 // The room's screen.
 [[nodiscard]] QString audienceTitle();
 [[nodiscard]] QString audienceCommand();

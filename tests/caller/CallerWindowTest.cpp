@@ -342,6 +342,25 @@ TEST_F(CallerWindowTest, TheRoomsScreenShowsTheGameAndNothingOfTheOperators) {
     EXPECT_EQ(window_.audience(), nullptr);
 }
 
+// The operator sees what to expect of the round before setting its prize: when its first
+// winner is due and how many winners to expect along the way.
+TEST_F(CallerWindowTest, TheRoundsExpectationFollowsItsPattern) {
+    const auto* expectation = window_.findChild<QLabel*>(QStringLiteral("expectation"));
+    ASSERT_NE(expectation, nullptr);
+    const QString oneLine = expectation->text();
+    EXPECT_TRUE(oneLine.startsWith(QStringLiteral("預計第一位得獎者約在第 ")))
+        << oneLine.toStdString();
+    window_.setShapeDrawer([](std::uint32_t) { return std::optional<Pattern>(); });
+    window_.findChild<QComboBox*>()->setFocus();
+    key(Qt::Key_End); // a pattern of one's own, cancelled: the pattern stays
+    EXPECT_EQ(expectation->text(), oneLine);
+    window_.findChild<QComboBox*>()->setFocus(); // a choice sends the focus back to calling
+    key(Qt::Key_Home);
+    window_.findChild<QComboBox*>()->setFocus();
+    key(Qt::Key_Down);
+    EXPECT_NE(expectation->text(), oneLine) << "two lines expect the same as one";
+}
+
 // The control window fits a 1366 x 768 screen with its panel and title bar.
 TEST_F(CallerWindowTest, FitsASmallLaptopScreen) {
     const QSize least = window_.minimumSizeHint();

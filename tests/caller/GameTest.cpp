@@ -1,8 +1,10 @@
 #include "caller/Game.h"
 
+#include "caller/Expectation.h"
 #include "cards/CardGenerator.h"
 #include "report/PrintTexts.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <numeric>
 #include <random>
@@ -336,6 +338,38 @@ TEST(Game, PatternNamesRoundTripAndOldNamesStillRead) {
         EXPECT_EQ(parsePattern(bad), std::nullopt) << bad;
     EXPECT_THROW((void)Pattern::lines(13), std::invalid_argument);
     EXPECT_THROW((void)Pattern::shape(1u << 25), std::invalid_argument);
+}
+
+// The expected number of winners after k calls, against a simulation of random draws over a
+// small job: the mean of the simulated counts lies within four standard errors of it.
+TEST(Game, ExpectedWinnersAgreeWithASimulationOfRandomDraws) {
+    const std::vector<cards::Card> cards = job(17, 40, 10); // 60 cards, 1 ... 40
+    std::mt19937 random(5);
+    for (const auto& [pattern, calls] :
+         {std::pair{Pattern::OneLine, 15}, std::pair{Pattern::TwoLines, 22},
+          std::pair{Pattern::lines(3), 26}, std::pair{Pattern::FourCorners, 14},
+          std::pair{Pattern::FullCard, 38}, std::pair{Pattern::Frame, 33}}) {
+        constexpr int Draws = 2000;
+        double sum = 0;
+        double squares = 0;
+        std::vector<int> order(40);
+        std::iota(order.begin(), order.end(), 1);
+        for (int draw = 0; draw < Draws; ++draw) {
+            std::shuffle(order.begin(), order.end(), random);
+            Game game(cards, 40, pattern);
+            for (int i = 0; i < calls; ++i)
+                game.call(order[static_cast<std::size_t>(i)]);
+            sum += game.winnerCount();
+            squares += static_cast<double>(game.winnerCount()) * game.winnerCount();
+        }
+        const double mean = sum / Draws;
+        const double spread = std::sqrt(std::max(0.0, squares / Draws - mean * mean) / Draws);
+        const double expected = 60 * holdChance(pattern, 40, calls);
+        EXPECT_NEAR(mean, expected, 4 * spread + 0.01) << patternName(pattern);
+    }
+    EXPECT_DOUBLE_EQ(holdChance(Pattern::FullCard, 40, 24), 0.0);
+    EXPECT_DOUBLE_EQ(holdChance(Pattern::OneLine, 40, 40), 1.0);
+    EXPECT_EQ(firstWinnerExpectedAt(Pattern::FullCard, 75, 1), 75);
 }
 
 TEST(Game, PrintedSerialIsTheSerialThePrintedCardShows) {
