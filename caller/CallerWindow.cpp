@@ -98,7 +98,11 @@ void CallerWindow::opened(const GameSession::Resumption& opening) {
     const CardSet& set = session_->cardSet();
     setWindowTitle(
         texts::windowTitle(set.source, set.printedAt, set.sheets, set.range, set.rangeKnown));
-    rangeBox_->setRange(session_->smallestRange(), cards::MaxRange);
+    {
+        // The box's old value, clamped to the new cards, is no choice of the operator's.
+        const QSignalBlocker blockRange(rangeBox_);
+        rangeBox_->setRange(session_->smallestRange(), cards::MaxRange);
+    }
     showCheck({});
     refresh();
     if (!opening.message.isEmpty())

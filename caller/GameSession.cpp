@@ -124,7 +124,8 @@ const Rejection& GameSession::reject(int card) {
 }
 
 void GameSession::setRange(int range) {
-    if (isStarted())
+    // A job known by its stamp plays on its own range: no card holds a number above it.
+    if (isStarted() || (set_.rangeKnown && range != game_->range()))
         throw std::logic_error(messages::rangeFixed());
     if (range < smallestRange_ || range > cards::MaxRange)
         throw std::invalid_argument(messages::rangeBelowCards(smallestRange_));

@@ -83,8 +83,8 @@ class GameSession {
     /// before the game has started.
     const Rejection& reject(int card);
 
-    /// Before the game starts (std::logic_error after). A range below the cards' largest
-    /// number throws std::invalid_argument.
+    /// Before the game starts (std::logic_error after, and always for a job whose range is
+    /// known). A range below the cards' largest number throws std::invalid_argument.
     void setRange(int range);
     /// The smallest range that holds every number of the cards.
     [[nodiscard]] int smallestRange() const noexcept { return smallestRange_; }

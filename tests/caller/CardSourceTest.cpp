@@ -1,5 +1,6 @@
 #include "caller/CardSource.h"
 
+#include "caller/GameSession.h"
 #include "caller/TableWatcher.h"
 #include "cards/CardGenerator.h"
 #include "report/JobMetadata.h"
@@ -321,6 +322,9 @@ TEST_F(CardSourceTest, ThePrintedJobGivesItsExactRangeAndTime) {
     const auto remembered = store::CardTableReader(tableFile()).recentJobs();
     ASSERT_EQ(remembered.size(), 1u);
     EXPECT_EQ(remembered[0].stamp, job);
+    GameSession session(set, dir() / "games");
+    EXPECT_THROW(session.setRange(75), std::logic_error) << "a printed job's range was raised";
+    EXPECT_EQ(session.game().range(), 73);
 
     store::detail::Database(tableFile(), SQLITE_OPEN_READWRITE, "")
         .exec("UPDATE tmpBingo SET S1 = S2, S2 = S1 WHERE rowid = 1");
