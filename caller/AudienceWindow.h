@@ -1,58 +1,97 @@
 #pragma once
 
 #include "caller/Rounds.h"
+#include "cards/Card.h"
 
 #include <QString>
 #include <QTimer>
 #include <QWidget>
+#include <array>
+#include <optional>
 #include <vector>
 
 class QLabel;
+class QStackedLayout;
+
+namespace bingo::report {
+class BandPainter;
+struct ReportLayout;
+} // namespace bingo::report
 
 namespace bingo::caller {
 
 class BoardWidget;
+class CardView;
+class PatternPicture;
+
+/// What the room sees of the game: the numbers called, the round and its winners.
+struct RoomView {
+    int range = 75;
+    std::vector<int> calls;
+    int round = 1; ///< from 1
+    RoundSettings settings;
+    std::vector<QString> roundWinners; ///< printed serials, in order
+    std::optional<int> oneAway;        ///< cards one number from the pattern, when shown
+};
 
 /// The room's screen: the board with the last call large, the last ten calls in order, the
-/// round with its prize, and the round's winners; a banner for a confirmed winner or a call
-/// taken back. It shows only what it is given here: never what the operator types, a path or
-/// an error.
+/// round with its prize and a picture of its pattern, and the round's winners; a banner for a
+/// confirmed winner or a call taken back; a checked card when the operator shows it. It shows
+/// only what it is given here: never what the operator types, a path or an error.
 class AudienceWindow : public QWidget {
     Q_OBJECT
   public:
     /// How long a banner stays.
     static constexpr int BannerMs = 5000;
+    static constexpr int RibbonLength = 10;
 
-    explicit AudienceWindow(QWidget* parent = nullptr);
+    /// The painter and layout draw a card shown to the room; they must outlive the window.
+    AudienceWindow(report::BandPainter& painter, const report::ReportLayout& layout,
+                   QWidget* parent = nullptr);
 
-    /// The game as the room sees it: range and calls, the round (number from 1) and the
-    /// printed serials of its winners.
-    void showGame(int range, const std::vector<int>& calls, int round,
-                  const RoundSettings& settings, const std::vector<QString>& roundWinners);
+    void showGame(const RoomView& view);
     /// "賓果！0178" for a few seconds.
     void announceWinner(const QString& printed);
     /// The number taken back, for a few seconds.
     void announceTakeBack(int number);
+    /// A checked card as printed with its called numbers marked, instead of the board, until
+    /// hideCard() or the next showGame() with other calls.
+    void showCard(const QString& printed, const cards::Card& card,
+                  const std::array<bool, cards::NumbersPerCard>& called, std::vector<int> lines);
+    void hideCard();
+    [[nodiscard]] bool showsCard() const;
 
-    /// What the window shows in words (the ribbon, the round, the winners, the banner), for
-    /// tests and for reading it aloud.
+    /// What the window shows in words (the ribbon, the round, the winners, the one-away count,
+    /// the banner, the caption of a card shown), for tests and for reading it aloud.
     [[nodiscard]] QString ribbon() const;
     [[nodiscard]] QString roundText() const;
     [[nodiscard]] QString winnersText() const;
+    [[nodiscard]] QString oneAwayText() const;
     [[nodiscard]] QString banner() const;
+    [[nodiscard]] QString cardCaption() const;
+    [[nodiscard]] const BoardWidget& board() const { return *board_; }
+    [[nodiscard]] const PatternPicture& patternPicture() const { return *pattern_; }
 
-    /// Full screen on the screen the room sees: the second one when there is one.
-    void showOnRoomScreen();
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
     void showBanner(const QString& text);
+    void placeBanner();
 
     BoardWidget* board_ = nullptr;
+    CardView* card_ = nullptr;
+    QWidget* cardPage_ = nullptr;
+    QLabel* cardCaption_ = nullptr;
+    QStackedLayout* middle_ = nullptr;
+    PatternPicture* pattern_ = nullptr;
     QLabel* ribbon_ = nullptr;
     QLabel* round_ = nullptr;
+    QLabel* oneAway_ = nullptr;
     QLabel* winners_ = nullptr;
     QLabel* banner_ = nullptr;
     QTimer bannerTimer_;
+    std::vector<int> callsShown_;
 };
 
 } // namespace bingo::caller

@@ -1,6 +1,7 @@
 // Program entry: the cards of the last job (or of a saved PDF), the game on them, the window.
 
 #include "caller/CallerMessages.h"
+#include "caller/CallerSettings.h"
 #include "caller/CallerWindow.h"
 #include "caller/CardSource.h"
 #include "caller/GameTexts.h"
@@ -18,7 +19,6 @@
 #include <QIcon>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSettings>
 #include <QStringList>
 #include <cstdlib>
 
@@ -115,7 +115,7 @@ int main(int argc, char** argv) {
         return showFatal(title, QString::fromUtf8(error.what()));
     }
     // The window comes back where the operator left it, at that size.
-    QSettings settings(QStringLiteral("bingo"), QStringLiteral("bingo-caller"));
+    bingo::caller::CallerSettings settings;
     window->restoreGeometry(settings.value(QStringLiteral("window/geometry")).toByteArray());
     QObject::connect(&application, &QCoreApplication::aboutToQuit, [&settings, &window] {
         settings.setValue(QStringLiteral("window/geometry"), window->saveGeometry());

@@ -201,6 +201,14 @@ QString noWinnerToConfirm() {
     return QStringLiteral("剛才核對的彩卷沒有待確認的中獎卡。");
 }
 
+QString noCardToShow() {
+    return QStringLiteral("還沒有核對任何彩卷：先用 Ctrl+F 核對序號，再給全場看。");
+}
+
+QString roomScreenClosed() {
+    return QStringLiteral("觀眾畫面沒有開啟：先按 F5 開啟，再給全場看。");
+}
+
 QString roundBegun(const QString& roundLabel) {
     return QStringLiteral("開始%1，繼續叫號。").arg(roundLabel);
 }

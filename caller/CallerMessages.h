@@ -88,6 +88,9 @@ enum class Damage {
 [[nodiscard]] QString claimRejected(const QString& printed, int round);
 /// Ctrl+Y with no winning card in the last check that is not confirmed yet.
 [[nodiscard]] QString noWinnerToConfirm();
+/// Ctrl+L with no card checked, or with the room's screen closed.
+[[nodiscard]] QString noCardToShow();
+[[nodiscard]] QString roomScreenClosed();
 /// roundLabel(): "第 2 輪：三條線「電鍋」1 名"
 [[nodiscard]] QString roundBegun(const QString& roundLabel);
 [[nodiscard]] QString roundSet(const QString& roundLabel);

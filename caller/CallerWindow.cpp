@@ -3,10 +3,12 @@
 #include "caller/AudienceWindow.h"
 #include "caller/BoardWidget.h"
 #include "caller/CallerMessages.h"
+#include "caller/CallerSettings.h"
 #include "caller/CardView.h"
 #include "caller/Expectation.h"
 #include "caller/GameResults.h"
 #include "caller/GameTexts.h"
+#include "caller/RoomScreen.h"
 #include "caller/RoundDialog.h"
 #include "caller/ShapeDialog.h"
 #include "caller/TableWatcher.h"
@@ -40,7 +42,6 @@
 #include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QScrollArea>
-#include <QSettings>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStatusBar>
@@ -55,7 +56,8 @@ CallerWindow::CallerWindow(std::unique_ptr<GameSession> session,
                            const GameSession::Resumption& opening, QWidget* parent)
     : QMainWindow(parent), session_(std::move(session)), title_(std::move(title)),
       layout_(report::loadCardSheetLayout()),
-      painter_(std::make_unique<report::BandPainter>(layout_)) {
+      painter_(std::make_unique<report::BandPainter>(layout_)),
+      room_(std::make_unique<RoomScreen>(*painter_, *layout_)) {
     errorSink_ = [this](const QString& text) {
         const std::unique_ptr<QMessageBox> box = shell::createErrorBox(title_, text);
         box->exec();
@@ -144,15 +146,12 @@ void CallerWindow::openCards(const std::function<CardSet()>& load, bool askFirst
 }
 
 QString CallerWindow::lastFolder() {
-    return QSettings(QStringLiteral("bingo"), QStringLiteral("bingo-caller"))
-        .value(QStringLiteral("folders/last"))
-        .toString();
+    return CallerSettings().value(QStringLiteral("folders/last")).toString();
 }
 
 QString CallerWindow::rememberFolder(const QString& path) {
     if (!path.isEmpty())
-        QSettings(QStringLiteral("bingo"), QStringLiteral("bingo-caller"))
-            .setValue(QStringLiteral("folders/last"), QFileInfo(path).absolutePath());
+        CallerSettings().setValue(QStringLiteral("folders/last"), QFileInfo(path).absolutePath());
     return path;
 }
 
@@ -413,6 +412,18 @@ void CallerWindow::createActions() {
     add(game, texts::quitCommand(), QKeySequence(Qt::CTRL | Qt::Key_Q), &CallerWindow::quit);
     QMenu* view = menuBar()->addMenu(texts::viewMenu());
     add(view, texts::audienceCommand(), QKeySequence(Qt::Key_F5), &CallerWindow::toggleAudience);
+    screensMenu_ = view->addMenu(texts::roomScreenMenu());
+    connect(screensMenu_, &QMenu::aboutToShow, this, &CallerWindow::fillScreens);
+    add(view, texts::showCardCommand(), QKeySequence(Qt::CTRL | Qt::Key_L),
+        &CallerWindow::showCheckedCard);
+    QAction* oneAway = view->addAction(texts::oneAwayCommand());
+    oneAway->setCheckable(true);
+    oneAway->setChecked(room_->oneAwayShown());
+    connect(oneAway, &QAction::toggled, this, [this](bool shown) {
+        room_->setOneAwayShown(shown);
+        updateAudience();
+    });
+    view->addSeparator();
     add(view, texts::boardAloneCommand(), QKeySequence(Qt::Key_F11),
         &CallerWindow::toggleFullScreen);
     QMenu* help = menuBar()->addMenu(texts::helpMenu());
@@ -438,21 +449,55 @@ void CallerWindow::anotherLaunch(const QString& source) {
 }
 
 AudienceWindow* CallerWindow::audience() const {
-    return audience_ && audience_->isVisible() ? audience_.get() : nullptr;
+    return room_->window();
 }
 
 void CallerWindow::toggleAudience() {
-    if (audience()) {
-        audience_->hide();
+    if (room_->isOpen()) {
+        room_->close();
         return;
     }
-    if (!audience_)
-        audience_ = std::make_unique<AudienceWindow>();
-    updateAudience();
-    audience_->showOnRoomScreen();
+    room_->open(*session_);
     // The operator goes on typing here, not on the room's screen.
     activateWindow();
     callBox_->setFocus();
+}
+
+void CallerWindow::showCheckedCard() {
+    if (room_->window() != nullptr && room_->window()->showsCard()) {
+        room_->hideCard();
+        return;
+    }
+    const std::vector<Verdict>& verdicts = session_->lastCheck().verdicts;
+    if (verdicts.empty()) {
+        refuse(messages::noCardToShow());
+        return;
+    }
+    // With more than one card printing the serial, the winning one is the one claimed.
+    const auto winning =
+        std::find_if(verdicts.begin(), verdicts.end(), [](const Verdict& v) { return v.winning; });
+    showCardToRoom(winning != verdicts.end() ? winning->index : verdicts.front().index);
+}
+
+void CallerWindow::showCardToRoom(int card) {
+    if (!room_->showCard(*session_, card))
+        refuse(messages::roomScreenClosed());
+    callBox_->setFocus();
+}
+
+void CallerWindow::fillScreens() {
+    screensMenu_->clear();
+    const QScreen* chosen = room_->screen();
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    for (int k = 0; k < screens.size(); ++k) {
+        QScreen* s = screens.at(k);
+        QAction* item =
+            screensMenu_->addAction(texts::screenItem(k + 1, s->name(), s->geometry().size()));
+        item->setCheckable(true);
+        item->setChecked(s == chosen);
+        connect(item, &QAction::triggered, this,
+                [this, name = s->name()] { room_->chooseScreen(name); });
+    }
 }
 
 void CallerWindow::updateExpectation() {
@@ -472,14 +517,7 @@ void CallerWindow::updateExpectation() {
 }
 
 void CallerWindow::updateAudience() {
-    if (!audience_)
-        return;
-    std::vector<QString> winners;
-    for (const Winner& w : session_->winners())
-        if (w.round == session_->currentRound())
-            winners.push_back(w.printed);
-    audience_->showGame(session_->game().range(), session_->game().calls(),
-                        session_->currentRound(), session_->round(), winners);
+    room_->update(*session_);
 }
 
 void CallerWindow::quit() {
@@ -648,8 +686,7 @@ void CallerWindow::undo() {
     try {
         const int number = session_->undo();
         say(messages::undone(number));
-        if (audience_)
-            audience_->announceTakeBack(number);
+        room_->announceTakeBack(number);
     } catch (const CallRefused& refused) {
         refuse(QString::fromUtf8(refused.what()));
     } catch (const std::exception& error) {
@@ -721,6 +758,11 @@ void CallerWindow::showCheck(const CheckResult& result) {
         confirm->setFocusPolicy(Qt::NoFocus);
         connect(confirm, &QPushButton::clicked, this,
                 [this, card = verdict.index] { confirmWinner(card); });
+        auto* show = new QPushButton(texts::showCardButton(), row);
+        show->setObjectName(QStringLiteral("showCard"));
+        show->setFocusPolicy(Qt::NoFocus);
+        connect(show, &QPushButton::clicked, this,
+                [this, card = verdict.index] { showCardToRoom(card); });
         auto* reject = new QPushButton(texts::rejectClaim(), row);
         reject->setObjectName(QStringLiteral("rejectClaim"));
         reject->setFocusPolicy(Qt::NoFocus);
@@ -729,6 +771,7 @@ void CallerWindow::showCheck(const CheckResult& result) {
         auto* buttons = new QHBoxLayout;
         buttons->addWidget(confirm);
         buttons->addWidget(reject);
+        buttons->addWidget(show);
         buttons->addStretch();
         verdictColumn->addLayout(buttons);
         verdictColumn->addStretch();
@@ -759,8 +802,7 @@ void CallerWindow::confirmWinner(int card) {
     try {
         const Winner& winner = session_->confirmWinner(card);
         say(messages::winnerConfirmed(winner.printed, winner.round, session_->roundFilled()));
-        if (audience_)
-            audience_->announceWinner(winner.printed);
+        room_->announceWinner(winner.printed);
     } catch (const RecordError& error) {
         fail(QString::fromUtf8(error.what()));
     } catch (const std::exception& error) {

@@ -29,6 +29,7 @@ class PreviewWindow;
 namespace bingo::caller {
 
 class AudienceWindow;
+class RoomScreen;
 class BoardWidget;
 class TableWatcher;
 
@@ -90,6 +91,9 @@ class CallerWindow : public QMainWindow {
     [[nodiscard]] AudienceWindow* audience() const;
     /// Opens the room's screen (full screen, on the second screen when there is one) or closes it.
     void toggleAudience();
+    /// Shows the card of the last check on the room's screen (the winning one, when the serial
+    /// is printed on more than one), or takes it off again.
+    void showCheckedCard();
 
     /// The current round and the winners panel, as shown.
     [[nodiscard]] QString roundStatus() const;
@@ -131,6 +135,8 @@ class CallerWindow : public QMainWindow {
     void createActions();
     void fillRecentJobs();
     void updateAudience();
+    void fillScreens();
+    void showCardToRoom(int card);
     void updateExpectation();
     /// The folder the last file was chosen in, remembered across runs.
     [[nodiscard]] static QString lastFolder();
@@ -165,6 +171,8 @@ class CallerWindow : public QMainWindow {
     QString title_;
     std::shared_ptr<const report::ReportLayout> layout_;
     std::unique_ptr<report::BandPainter> painter_;
+    // After the painter it draws with.
+    std::unique_ptr<RoomScreen> room_;
     ErrorSink errorSink_;
     Confirm confirm_;
     ShapeDrawer drawShape_;
@@ -173,9 +181,9 @@ class CallerWindow : public QMainWindow {
     PdfChooser choosePdf_;
     PdfChooser chooseResults_;
     std::unique_ptr<preview::PreviewWindow> resultsPreview_;
-    std::unique_ptr<AudienceWindow> audience_;
     std::filesystem::path scratchDirectory_;
     QMenu* recentMenu_ = nullptr;
+    QMenu* screensMenu_ = nullptr;
 
     BoardWidget* board_ = nullptr;
     QWidget* side_ = nullptr;

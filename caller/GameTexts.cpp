@@ -364,6 +364,42 @@ QString takeBackBanner(int number) {
     return QStringLiteral("收回號碼 %1").arg(number);
 }
 
+QString oneAwayCount(int cards) {
+    return QStringLiteral("%1 張聽牌").arg(cards);
+}
+
+QString shownCardCaption(const QString& printed) {
+    return QStringLiteral("彩卷 %1").arg(printed);
+}
+
+QString screenSaverReason() {
+    return QStringLiteral("觀眾畫面正在投影賓果遊戲。");
+}
+
+QString showCardCommand() {
+    return QStringLiteral("把對獎的彩卷給全場看");
+}
+
+QString showCardButton() {
+    return QStringLiteral("給全場看");
+}
+
+QString roomScreenMenu() {
+    return QStringLiteral("觀眾畫面的螢幕");
+}
+
+QString screenItem(int number, const QString& name, QSize size) {
+    return QStringLiteral("螢幕 %1：%2（%3 × %4）")
+        .arg(number)
+        .arg(name)
+        .arg(size.width())
+        .arg(size.height());
+}
+
+QString oneAwayCommand() {
+    return QStringLiteral("觀眾畫面顯示聽牌數");
+}
+
 QString keysHelp() {
     return QStringLiteral("Ctrl+O　開啟彩卷 PDF（也可以把 PDF 拖進視窗）\n"
                           "數字＋Enter　叫號（在任何沒有輸入文字的地方打數字都會叫號）\n"
@@ -371,11 +407,12 @@ QString keysHelp() {
                           "Ctrl+Z　收回上一個號碼（先詢問）\n"
                           "Ctrl+F　核對序號；核對後回到叫號\n"
                           "Ctrl+Y　確認剛核對的中獎卡\n"
+                          "Ctrl+L　把剛核對的彩卷給全場看，再按一次或叫下一個號碼就回到號碼盤\n"
                           "Ctrl+E　設定這一輪\n"
                           "Ctrl+R　下一輪\n"
                           "Ctrl+S　匯出結果（PDF 或 CSV）\n"
                           "Ctrl+N　新的一局（先詢問）\n"
-                          "F5　開啟或關閉觀眾畫面（有第二個螢幕時放在第二個螢幕）\n"
+                          "F5　開啟或關閉觀眾畫面（在「檢視」選單選的螢幕上，預設第二個螢幕）\n"
                           "F11　只顯示號碼盤，F11 或 Esc 回來\n"
                           "Esc　回到叫號\n"
                           "F1　這份說明");

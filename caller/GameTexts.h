@@ -4,6 +4,7 @@
 #include "caller/Rounds.h"
 
 #include <QDateTime>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <utility>
@@ -107,6 +108,18 @@ namespace texts {
 /// The last calls in order, spaced for the room.
 [[nodiscard]] QString ribbon(const std::vector<int>& calls);
 [[nodiscard]] QString takeBackBanner(int number);
+/// "12 張聽牌": cards one number from the round's pattern.
+[[nodiscard]] QString oneAwayCount(int cards);
+/// Above a checked card shown to the room.
+[[nodiscard]] QString shownCardCaption(const QString& printed);
+/// Why the screen saver is held off, as the desktop may list it.
+[[nodiscard]] QString screenSaverReason();
+[[nodiscard]] QString showCardCommand();
+[[nodiscard]] QString showCardButton();
+[[nodiscard]] QString roomScreenMenu();
+/// A screen in the room screen menu: its number from 1, name and size.
+[[nodiscard]] QString screenItem(int number, const QString& name, QSize size);
+[[nodiscard]] QString oneAwayCommand();
 /// F1: every key of the window, a line each.
 [[nodiscard]] QString keysHelp();
 [[nodiscard]] QString about();

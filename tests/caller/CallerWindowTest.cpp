@@ -2,6 +2,7 @@
 
 #include "QStringPrinter.h"
 #include "caller/AudienceWindow.h"
+#include "caller/GameTexts.h"
 #include "caller/ShapeDialog.h"
 #include "caller/SingleInstance.h"
 #include "report/JobMetadata.h"
@@ -43,6 +44,14 @@ CardSet oneSheet() {
     set.fromPdf = true;
     set.job = jobIdentity(set.cards);
     return set;
+}
+
+QAction* menuCommand(QMainWindow& window, const QString& text) {
+    for (QAction* menu : window.menuBar()->actions())
+        for (QAction* action : menu->menu()->actions())
+            if (action->text() == text)
+                return action;
+    return nullptr;
 }
 
 class CallerWindowTest : public ::testing::Test {
@@ -300,12 +309,15 @@ TEST_F(CallerWindowTest, EveryCommandIsInAMenuWithItsKey) {
         for (QAction* action : menu->menu()->actions())
             if (!action->isSeparator())
                 shown.push_back(action->text() + u'\t' + action->shortcut().toString());
-    const std::vector<QString> expected{
-        "開啟彩卷 PDF…\tCtrl+O",     "最近的列印工作\t", "抽號\tCtrl+D",
-        "收回上一個號碼…\tCtrl+Z",   "核對序號\tCtrl+F", "確認中獎\tCtrl+Y",
-        "設定這一輪…\tCtrl+E",       "下一輪…\tCtrl+R",  "匯出結果…\tCtrl+S",
-        "新的一局…\tCtrl+N",         "結束\tCtrl+Q",     "觀眾畫面（投影）\tF5",
-        "只顯示號碼盤（投影）\tF11", "按鍵說明\tF1",     "關於賓果對獎\t"};
+    const std::vector<QString> expected{"開啟彩卷 PDF…\tCtrl+O", "最近的列印工作\t",
+                                        "抽號\tCtrl+D",          "收回上一個號碼…\tCtrl+Z",
+                                        "核對序號\tCtrl+F",      "確認中獎\tCtrl+Y",
+                                        "設定這一輪…\tCtrl+E",   "下一輪…\tCtrl+R",
+                                        "匯出結果…\tCtrl+S",     "新的一局…\tCtrl+N",
+                                        "結束\tCtrl+Q",          "觀眾畫面（投影）\tF5",
+                                        "觀眾畫面的螢幕\t",      "把對獎的彩卷給全場看\tCtrl+L",
+                                        "觀眾畫面顯示聽牌數\t",  "只顯示號碼盤（投影）\tF11",
+                                        "按鍵說明\tF1",          "關於賓果對獎\t"};
     EXPECT_EQ(shown, expected);
 }
 
@@ -326,12 +338,27 @@ TEST_F(CallerWindowTest, TheRoomsScreenShowsTheGameAndNothingOfTheOperators) {
     EXPECT_FALSE(window_.message().isEmpty());
     key(Qt::Key_F, Qt::ControlModifier);
     type(QStringLiteral("1"));
+    EXPECT_FALSE(room->showsCard()) << "a check reached the room before it was shown";
+    key(Qt::Key_L, Qt::ControlModifier);
+    EXPECT_EQ(room->cardCaption(), QStringLiteral("彩卷 0001"));
+    key(Qt::Key_L, Qt::ControlModifier);
+    EXPECT_FALSE(room->showsCard());
+    key(Qt::Key_L, Qt::ControlModifier);
     key(Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(room->banner(), QStringLiteral("賓果！0001"));
+    EXPECT_TRUE(room->showsCard()) << "confirming took the card off before the room saw it";
     EXPECT_EQ(room->winnersText(), QStringLiteral("得獎：0001"));
     callBox_->clear(); // the refused "446" stays there to be corrected; Ctrl+Z would edit it
     key(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(room->banner(), QStringLiteral("收回號碼 12"));
+    EXPECT_FALSE(room->showsCard()) << "the card stayed after the calls changed";
+
+    EXPECT_TRUE(room->oneAwayText().isEmpty());
+    menuCommand(window_, QStringLiteral("觀眾畫面顯示聽牌數"))->trigger();
+    EXPECT_EQ(room->oneAwayText(),
+              QStringLiteral("%1 張聽牌").arg(window_.session().game().oneAwayCount()));
+    menuCommand(window_, QStringLiteral("觀眾畫面顯示聽牌數"))->trigger();
+    EXPECT_TRUE(room->oneAwayText().isEmpty());
 
     for (const QLabel* label : room->findChildren<QLabel*>())
         for (const QString& secret : {QStringLiteral("446"), QStringLiteral("/tmp"),
@@ -389,14 +416,6 @@ TEST_F(CallerWindowTest, TakingBackAsksAndCtrlZOnTypedTextEditsIt) {
     EXPECT_EQ(asked_.size(), 1u);
 }
 
-QAction* menuCommand(QMainWindow& window, const QString& text) {
-    for (QAction* menu : window.menuBar()->actions())
-        for (QAction* action : menu->menu()->actions())
-            if (action->text() == text)
-                return action;
-    return nullptr;
-}
-
 // Another source opens from the menu: a saved PDF, or one of the jobs printed last; the game
 // under way is asked about first and stays in its record.
 TEST(CallerWindowSources, APdfAndARecentJobOpenFromTheMenu) {
@@ -445,7 +464,7 @@ TEST(CallerWindowSources, APdfAndARecentJobOpenFromTheMenu) {
     QMenu* recent = nullptr;
     for (QAction* menu : window.menuBar()->actions())
         for (QAction* action : menu->menu()->actions())
-            if (action->menu() != nullptr)
+            if (action->menu() != nullptr && action->text() == texts::recentJobsMenu())
                 recent = action->menu();
     ASSERT_NE(recent, nullptr);
     Q_EMIT recent->aboutToShow();

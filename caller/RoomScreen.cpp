@@ -1,0 +1,148 @@
+#include "caller/RoomScreen.h"
+
+#include "caller/AudienceWindow.h"
+#include "caller/CallerSettings.h"
+#include "caller/GameTexts.h"
+#include "caller/ScreenSaverInhibitor.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWindow>
+
+namespace bingo::caller {
+
+namespace {
+
+const QString ScreenKey = QStringLiteral("audience/screen");
+const QString OneAwayKey = QStringLiteral("audience/oneAway");
+
+} // namespace
+
+int roomScreenIndex(const QStringList& screens, int primary, const QString& remembered) {
+    if (!remembered.isEmpty()) {
+        const qsizetype at = screens.indexOf(remembered);
+        if (at >= 0)
+            return static_cast<int>(at);
+    }
+    for (int k = 0; k < screens.size(); ++k)
+        if (k != primary)
+            return k;
+    return std::max(0, primary);
+}
+
+RoomScreen::RoomScreen(report::BandPainter& painter, const report::ReportLayout& layout,
+                       QObject* parent)
+    : QObject(parent), painter_(painter), layout_(layout),
+      oneAwayShown_(CallerSettings().value(OneAwayKey, false).toBool()) {}
+
+RoomScreen::~RoomScreen() = default;
+
+AudienceWindow* RoomScreen::window() const {
+    return window_ && window_->isVisible() ? window_.get() : nullptr;
+}
+
+QScreen* RoomScreen::screen() const {
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    if (screens.isEmpty())
+        return nullptr;
+    QStringList names;
+    for (const QScreen* s : screens)
+        names << s->name();
+    const int primary = static_cast<int>(screens.indexOf(QGuiApplication::primaryScreen()));
+    return screens.at(
+        roomScreenIndex(names, primary, CallerSettings().value(ScreenKey).toString()));
+}
+
+void RoomScreen::open(const GameSession& session) {
+    if (!window_)
+        window_ = std::make_unique<AudienceWindow>(painter_, layout_);
+    update(session);
+    QScreen* room = screen();
+    if (room != nullptr) {
+        window_->setGeometry(room->geometry());
+        window_->winId();
+        window_->windowHandle()->setScreen(room);
+    }
+    window_->showFullScreen();
+    if (!inhibitor_)
+        inhibitor_ = std::make_unique<ScreenSaverInhibitor>(QCoreApplication::applicationName(),
+                                                            texts::screenSaverReason());
+}
+
+void RoomScreen::close() {
+    if (window_)
+        window_->hide();
+    inhibitor_.reset();
+}
+
+bool RoomScreen::holdsScreenSaver() const {
+    return inhibitor_ && inhibitor_->isActive();
+}
+
+void RoomScreen::chooseScreen(const QString& name) {
+    CallerSettings().setValue(ScreenKey, name);
+    if (window_ && window_->isVisible()) {
+        QScreen* room = screen();
+        if (room == nullptr)
+            return;
+        // A full-screen window moves only as a normal one.
+        window_->showNormal();
+        window_->windowHandle()->setScreen(room);
+        window_->setGeometry(room->geometry());
+        window_->showFullScreen();
+    }
+}
+
+void RoomScreen::setOneAwayShown(bool shown) {
+    oneAwayShown_ = shown;
+    CallerSettings().setValue(OneAwayKey, shown);
+}
+
+void RoomScreen::update(const GameSession& session) {
+    if (!window_)
+        return;
+    RoomView view;
+    const Game& game = session.game();
+    view.range = game.range();
+    view.calls = game.calls();
+    view.round = session.currentRound();
+    view.settings = session.round();
+    for (const Winner& w : session.winners())
+        if (w.round == session.currentRound())
+            view.roundWinners.push_back(w.printed);
+    if (oneAwayShown_)
+        view.oneAway = game.oneAwayCount();
+    window_->showGame(view);
+}
+
+void RoomScreen::announceWinner(const QString& printed) {
+    if (window_)
+        window_->announceWinner(printed);
+}
+
+void RoomScreen::announceTakeBack(int number) {
+    if (window_)
+        window_->announceTakeBack(number);
+}
+
+bool RoomScreen::showCard(const GameSession& session, int card) {
+    if (window() == nullptr)
+        return false;
+    const Game& game = session.game();
+    const Verdict verdict = game.verdict(card);
+    const cards::Card& shown = game.card(card);
+    std::array<bool, cards::NumbersPerCard> called{};
+    for (std::size_t k = 0; k < called.size(); ++k)
+        called[k] = game.isCalled(shown.numbers[k]);
+    window_->showCard(QString::fromStdString(printedSerial(shown.serial)), shown, called,
+                      verdict.lines);
+    return true;
+}
+
+void RoomScreen::hideCard() {
+    if (window_)
+        window_->hideCard();
+}
+
+} // namespace bingo::caller
