@@ -1,6 +1,7 @@
 // What the caller costs on the largest job, 59,994 cards: opening the table to a game ready to
 // call and a window showing the board, a call with its who-has-bingo list, a check by serial,
 // and the resident memory once the cards are loaded.
+#include "caller/AudienceWindow.h"
 #include "caller/CallerWindow.h"
 #include "caller/CardSource.h"
 #include "caller/Expectation.h"
@@ -8,11 +9,14 @@
 #include "caller/GameSession.h"
 #include "caller/GameTexts.h"
 #include "cards/CardGenerator.h"
+#include "report/BandPainter.h"
 #include "report/Fonts.h"
+#include "report/ReportLayout.h"
 #include "store/CardTable.h"
 #include "store/JobRunner.h"
 
 #include <QApplication>
+#include <QImage>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <filesystem>
@@ -267,6 +271,40 @@ void CheckSerial(benchmark::State& state) {
     state.SetLabel(recorded ? "recorded" : "verdicts only");
 }
 BENCHMARK(CheckSerial)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+/// The room's screen after a call, at 1920 x 1080 (argument 1) or the same at a scale factor of
+/// 2 (argument 2, 3840 x 2160 pixels): the call, what the room sees of it (with the one-away
+/// count) and the whole window painted. The call is taken back outside the timing.
+void AudienceRepaintAfterCall(benchmark::State& state) {
+    const auto layout = report::loadCardSheetLayout();
+    report::BandPainter painter(layout);
+    caller::AudienceWindow window(painter, *layout);
+    window.resize(1920, 1080);
+    window.show();
+    QApplication::processEvents();
+    caller::Game game(caller::loadTableCards(largestJob().dir()).cards, 99);
+    const std::vector<int> order = callOrder();
+    for (std::size_t i = 0; i < 30; ++i)
+        game.call(order[i]);
+    const int scale = static_cast<int>(state.range(0));
+    QImage frame(QSize(1920, 1080) * scale, QImage::Format_ARGB32_Premultiplied);
+    frame.setDevicePixelRatio(scale);
+    for (auto _ : state) {
+        game.call(order[30]);
+        caller::RoomView view;
+        view.range = game.range();
+        view.calls = game.calls();
+        view.oneAway = game.oneAwayCount();
+        view.roundWinners = {QStringLiteral("0178"), QStringLiteral("2044")};
+        window.showGame(view);
+        window.render(&frame);
+        benchmark::DoNotOptimize(frame.constBits());
+        state.PauseTiming();
+        game.undo();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(AudienceRepaintAfterCall)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -12,10 +12,10 @@ import subprocess
 import sys
 import time
 
-from harness import (CALLER_CAPTION, DUPLEX_PRINTER, PREVIEW_CAPTION, PRINTER, Bingo, Caller,
+from harness import (AUDIENCE_CAPTION, CALLER_CAPTION, DUPLEX_PRINTER, PREVIEW_CAPTION, PRINTER, Bingo, Caller,
                      Failure, Skip, check, completed_jobs, integrity, job_attributes,
                      job_documents, log, main, pdf_info, pdf_words, pt_to_mm, queue_jobs, run,
-                     spool_size, sqlite, table_cards, wait_until)
+                     spool_size, sqlite, table_cards, two_screens, wait_until)
 
 PX = 25.4 / 96.0  # one design pixel in millimetres
 A4 = (210.0, 297.0)
@@ -886,6 +886,45 @@ def case_caller_rounds(exe, state, work):
         check([w["round"] for w in winners] == [1, 2, 3], f"the winners are {winners}")
         caller.call(next(n for n in range(1, 76) if n not in card[1:]))
         check(caller.record_files() == record, "the resumed game went to another record")
+
+
+def case_caller_two_screens(exe, state, work):
+    """On a display with two screens, F5 opens the room's screen full screen on the second while
+    the control window stays on the first; a claim checked on the control window reaches the
+    room only when the operator shows it (Ctrl+L)."""
+    with two_screens(state, work) as dual:
+        with Bingo(exe, dual, work) as bingo:
+            cards = print_and_close(bingo, numbers=75, sheets=1)
+        card = cards[2]  # serial 3
+        with Caller(caller_exe(dual), dual, work) as caller:
+            shown = caller.display
+            check(shown.windows(caller.pid, screen=0) == [caller.window],
+                  "the control window is not alone on the first screen")
+            for k in range(5):
+                caller.call(card[1 + k])
+            shown.focus(caller.window)
+            shown.key("F5")
+            room_title = "^" + re.escape(AUDIENCE_CAPTION) + "$"
+            room = wait_until(lambda: (shown.windows(caller.pid, room_title, screen=1) or [None])[0],
+                              15, "the room's screen on the second screen", abort=caller.ended)
+            wait_until(lambda: shown.geometry(room) == (0, 0, 1920, 1080), 10,
+                       "the room's screen to fill the second screen")
+            check(not shown.windows(caller.pid, room_title, screen=0),
+                  "the room's screen is on the first screen too")
+            check(shown.windows(caller.pid, screen=0) == [caller.window],
+                  "the control window left the first screen")
+            time.sleep(1.0)
+            before = shown.snapshot(room, screen=1)
+            verdict = caller.check_serial("3")["cards"][0]
+            check(verdict["winning"], f"card 3 with its first row called is judged {verdict}")
+            time.sleep(1.0)
+            check(shown.snapshot(room, screen=1) == before,
+                  "the check reached the room's screen before it was shown")
+            shown.focus(caller.window)
+            shown.key("ctrl+l")
+            wait_until(lambda: shown.snapshot(room, screen=1) != before, 10,
+                       "the checked card on the room's screen", abort=caller.ended)
+            check(caller.alive(), "the caller ended")
 
 
 def case_caller_recent_job(exe, state, work):

@@ -6,6 +6,7 @@ card table (sqlite3 CLI), the PDFs it saves or prints (pdfinfo, pdftotext -bbox)
 
 Only the Python standard library is used."""
 
+import contextlib
 import html
 import json
 import os
@@ -23,6 +24,7 @@ import time
 SKIP = 77  # ctest's SKIP_RETURN_CODE for these tests
 MAIN_CAPTION = "賓果彩卷列印"
 CALLER_CAPTION = "賓果對獎"
+AUDIENCE_CAPTION = "賓果 — 觀眾畫面"
 PREVIEW_CAPTION = "Bingo"
 PRINTER = "bingo-e2e-pdf"
 # A second cups-pdf queue whose printer defaults to printing on both sides, as many office
@@ -119,13 +121,14 @@ def stop_process(pid, expected_name, grace=5.0):
 # ----------------------------------------------------------------------------------------------
 # The environment: Xvfb and cupsd, started once for all cases (a ctest fixture)
 
-def _start_xvfb(runtime):
+def _start_xvfb(runtime, sizes=("1280x1024",)):
     fbdir = runtime / "fb"
     fbdir.mkdir()
     read_end, write_end = os.pipe()
+    screens = [arg for k, size in enumerate(sizes) for arg in ("-screen", str(k), size + "x24")]
     with open(runtime / "xvfb.log", "wb") as out:
         proc = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
+            ["Xvfb", "-displayfd", str(write_end), *screens,
              "-nolisten", "tcp", "-noreset", "-fbdir", str(fbdir)],
             stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.STDOUT,
             pass_fds=(write_end,), start_new_session=True)
@@ -144,6 +147,21 @@ def _start_xvfb(runtime):
         stop_process(proc.pid, "Xvfb")
         raise Failure("Xvfb did not start: " + (runtime / "xvfb.log").read_text(errors="replace"))
     return proc.pid, ":" + display.decode().strip(), str(fbdir / "Xvfb_screen0")
+
+
+@contextlib.contextmanager
+def two_screens(state, work, sizes=("1366x768", "1920x1080")):
+    """A display of its own with two screens, :N.0 the laptop's and :N.1 the projector's, for the
+    cases about the room's screen; yields a copy of state that uses it."""
+    runtime = pathlib.Path(work) / "two-screens"
+    shutil.rmtree(runtime, ignore_errors=True)
+    runtime.mkdir(parents=True)
+    pid, display, first = _start_xvfb(runtime, sizes)
+    try:
+        yield dict(state, display=display, framebuffer=first,
+                   framebuffers=[str(runtime / "fb" / f"Xvfb_screen{k}") for k in range(len(sizes))])
+    finally:
+        stop_process(pid, "Xvfb")
 
 
 def _cups_pdf_out_dir():
@@ -312,10 +330,12 @@ class Display:
     def xdotool(self, *args, check_rc=True):
         return run(["xdotool", *map(str, args)], env=self.env, check_rc=check_rc)
 
-    def windows(self, pid, name=".*"):
-        """Visible windows of process pid whose title matches the regular expression name."""
-        result = self.xdotool("search", "--all", "--onlyvisible", "--pid", pid, "--name", name,
-                              check_rc=False)
+    def windows(self, pid, name=".*", screen=None):
+        """Visible windows of process pid whose title matches the regular expression name (on
+        one X screen, or on any)."""
+        where = ["--screen", screen] if screen is not None else []
+        result = self.xdotool("search", "--all", "--onlyvisible", *where, "--pid", pid,
+                              "--name", name, check_rc=False)
         return [int(w) for w in result.stdout.split()]
 
     def window_name(self, wid):
@@ -373,13 +393,14 @@ class Display:
         values = dict(line.split("=", 1) for line in out.split() if "=" in line)
         return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
 
-    def snapshot(self, wid, rows=(0.0, 1.0)):
-        """The pixels of window wid as bytes, read from the Xvfb frame buffer (XWD format);
-        rows picks a band of its height by fractions (the middle, say, without tool and status
-        bars)."""
+    def snapshot(self, wid, rows=(0.0, 1.0), screen=0):
+        """The pixels of window wid as bytes, read from the Xvfb frame buffer (XWD format) of
+        its screen; rows picks a band of its height by fractions (the middle, say, without tool
+        and status bars)."""
         x, y, w, h = self.geometry(wid)
         y, h = y + int(h * rows[0]), int(h * (rows[1] - rows[0]))
-        with open(self.state["framebuffer"], "rb") as f:
+        buffers = self.state.get("framebuffers") or [self.state["framebuffer"]]
+        with open(buffers[screen], "rb") as f:
             data = f.read()
         header_size = int.from_bytes(data[0:4], "big")
         fields = [int.from_bytes(data[i:i + 4], "big") for i in range(0, 100, 4)]
