@@ -149,9 +149,11 @@ void AudienceWindow::showBanner(const QString& text) {
 }
 
 void AudienceWindow::placeBanner() {
-    const int w = width() * 8 / 10;
+    // Over the numbers, beside the last call: the room still sees which ball it was.
+    const int left = width() * 34 / 100;
+    const int w = width() * 97 / 100 - left;
     const int h = static_cast<int>(height() * BannerShare * 1.8);
-    banner_->setGeometry((width() - w) / 2, (height() - h) / 2, w, h);
+    banner_->setGeometry(left, (height() - h) / 2, w, h);
 }
 
 void AudienceWindow::resizeEvent(QResizeEvent* event) {

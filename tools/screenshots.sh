@@ -5,8 +5,11 @@
 # table file that is no database and the preview's save dialog. Last it starts bingo-caller on
 # the job's table, calls a few numbers that complete the first row of card 1, grabs the board,
 # checks serial 1 and grabs that.
+# Then the room's screen on a second screen (1920x1080, then 1366x768) during a round with a
+# prize: after a winner is confirmed (its banner) and with the winning card shown to the room.
 # Writes docs/screenshots/main-window.png, preview.png, error-box.png, save-dialog.png,
-# caller-board.png and caller-check.png.
+# caller-board.png, caller-check.png, audience-1920.png, audience-1366.png and
+# audience-card.png.
 # Set BINGO=/path/to/bingo and CALLER=/path/to/bingo-caller to use executables built elsewhere.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -135,3 +138,53 @@ xdotool type --delay 30 1
 xdotool key Return
 wait_idle
 grab "$caller" "$out/caller-check.png"
+
+# room_screen SIZE: the caller on the same job with the room's screen (F5) on a second screen of
+# SIZE; round 1 played for a prize, card 1's first row called among others, card 1 confirmed.
+# Leaves the room's window in $room, with its banner showing.
+room_screen() {
+    xsession_stop
+    xsession_start 1366x768x24 "$1x24"
+    env -u QT_QPA_PLATFORM TEMP="$work/temp" XDG_DATA_HOME="$work/data-$1" "$CALLER" >"$work/bingo.log" 2>&1 &
+    bingo_pid=$!
+    caller=$(wait_for_window '^賓果對獎')
+    wait_idle
+    xdotool windowfocus --sync "$caller"
+    xdotool key ctrl+e
+    sleep 0.8
+    xdotool key Tab
+    xdotool type --delay 40 "禮券 500 元"
+    xdotool key Tab ctrl+a
+    xdotool type --delay 40 3
+    xdotool key Return
+    sleep 0.5
+    xdotool windowfocus --sync "$caller"
+    xdotool key F5
+    room=$(xdotool search --sync --onlyvisible --screen 1 --name '觀眾畫面' | head -n1)
+    xdotool windowfocus --sync "$caller"
+    for number in 7 19 64 33 58 $row; do
+        xdotool type --delay 30 "$number"
+        xdotool key Return
+        sleep 0.2
+    done
+    xdotool key ctrl+f
+    xdotool type --delay 30 1
+    xdotool key Return
+    sleep 0.3
+    xdotool key ctrl+y
+    wait_idle
+}
+
+# grab_room FILE: the room's window, on the second screen.
+grab_room() {
+    DISPLAY="$DISPLAY.1" grab "$room" "$1"
+}
+
+room_screen 1920x1080
+grab_room "$out/audience-1920.png"
+xdotool windowfocus --sync "$caller"
+xdotool key ctrl+l
+wait_idle
+grab_room "$out/audience-card.png"
+room_screen 1366x768
+grab_room "$out/audience-1366.png"

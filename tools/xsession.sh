@@ -5,10 +5,18 @@
 xvfb_pid=
 bingo_pid=
 
-# xsession_start WxHxD: starts Xvfb with a screen of that size and exports its DISPLAY.
-# -displayfd picks a free display number and writes it once the server is up.
+# xsession_start WxHxD [WxHxD]: starts Xvfb with a screen of that size (and a second one, the
+# room's projector, as :N.1) and exports its DISPLAY. -displayfd picks a free display number and
+# writes it once the server is up.
 xsession_start() {
-    Xvfb -displayfd 3 -nolisten tcp -screen 0 "$1" 3>"$work/display" 2>"$work/xvfb.log" &
+    local screens=() k=0 size
+    for size in "$@"; do
+        screens+=(-screen "$k" "$size")
+        k=$((k + 1))
+    done
+    : >"$work/display"
+    # -noreset: no reset (and refused connections) when the last program between two closes.
+    Xvfb -displayfd 3 -nolisten tcp -noreset "${screens[@]}" 3>"$work/display" 2>"$work/xvfb.log" &
     xvfb_pid=$!
     for _ in $(seq 100); do
         [ -s "$work/display" ] && break
@@ -22,8 +30,9 @@ xsession_start() {
 
 # xsession_stop: stops the program and Xvfb, if they were started.
 xsession_stop() {
-    [ -n "$bingo_pid" ] && kill "$bingo_pid" 2>/dev/null && wait "$bingo_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+    # A killed process's status is no failure of the script's.
+    [ -n "$bingo_pid" ] && kill "$bingo_pid" 2>/dev/null && wait "$bingo_pid" 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null || true
     bingo_pid=
     xvfb_pid=
 }
