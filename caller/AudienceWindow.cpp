@@ -3,6 +3,7 @@
 #include "caller/BoardWidget.h"
 #include "caller/CardView.h"
 #include "caller/GameTexts.h"
+#include "caller/JoinPanel.h"
 #include "caller/PatternPicture.h"
 
 #include <QHBoxLayout>
@@ -24,7 +25,8 @@ constexpr qreal OneAwayShare = 0.042;
 constexpr qreal RibbonShare = 0.06;
 constexpr qreal WinnersShare = 0.042;
 constexpr qreal BannerShare = 0.14;
-constexpr qreal PatternShare = 0.095;
+constexpr qreal PatternShare = 0.1;
+constexpr qreal JoinShare = 0.03;
 
 QLabel* roomLabel(QWidget* parent, const char* name) {
     auto* label = new QLabel(parent);
@@ -65,6 +67,9 @@ AudienceWindow::AudienceWindow(report::BandPainter& painter, const report::Repor
     oneAway_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     oneAway_->hide();
     top->addWidget(oneAway_);
+    join_ = new JoinPanel(this);
+    join_->setStyleSheet(QStringLiteral("color: #ffffff;"));
+    top->addWidget(join_);
     column->addLayout(top);
 
     middle_ = new QStackedLayout;
@@ -132,6 +137,10 @@ void AudienceWindow::showCard(const QString& printed, const cards::Card& card,
     middle_->setCurrentWidget(cardPage_);
 }
 
+void AudienceWindow::setJoin(const QImage& code, const QString& url) {
+    join_->setJoin(code, url);
+}
+
 void AudienceWindow::hideCard() {
     middle_->setCurrentWidget(board_);
 }
@@ -167,6 +176,10 @@ void AudienceWindow::resizeEvent(QResizeEvent* event) {
     setPixelSize(cardCaption_, h * RibbonShare);
     const int side = static_cast<int>(h * PatternShare);
     pattern_->setFixedSize(side, side);
+    join_->setCodeSide(side);
+    QFont joinFont = join_->font();
+    joinFont.setPixelSize(std::max(8, static_cast<int>(h * JoinShare)));
+    join_->setFont(joinFont);
     placeBanner();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "caller/Rounds.h"
+#include "caller/RoomView.h"
 #include "cards/Card.h"
 
 #include <QString>
@@ -22,17 +22,8 @@ namespace bingo::caller {
 
 class BoardWidget;
 class CardView;
+class JoinPanel;
 class PatternPicture;
-
-/// What the room sees of the game: the numbers called, the round and its winners.
-struct RoomView {
-    int range = 75;
-    std::vector<int> calls;
-    int round = 1; ///< from 1
-    RoundSettings settings;
-    std::vector<QString> roundWinners; ///< printed serials, in order
-    std::optional<int> oneAway;        ///< cards one number from the pattern, when shown
-};
 
 /// The room's screen: the board with the last call large, the last ten calls in order, the
 /// round with its prize and a picture of its pattern, and the round's winners; a banner for a
@@ -60,6 +51,8 @@ class AudienceWindow : public QWidget {
                   const std::array<bool, cards::NumbersPerCard>& called, std::vector<int> lines);
     void hideCard();
     [[nodiscard]] bool showsCard() const;
+    /// How guests join the phone board (a null code: not shared, nothing shown).
+    void setJoin(const QImage& code, const QString& url);
 
     /// What the window shows in words (the ribbon, the round, the winners, the one-away count,
     /// the banner, the caption of a card shown), for tests and for reading it aloud.
@@ -85,6 +78,7 @@ class AudienceWindow : public QWidget {
     QLabel* cardCaption_ = nullptr;
     QStackedLayout* middle_ = nullptr;
     PatternPicture* pattern_ = nullptr;
+    JoinPanel* join_ = nullptr;
     QLabel* ribbon_ = nullptr;
     QLabel* round_ = nullptr;
     QLabel* oneAway_ = nullptr;

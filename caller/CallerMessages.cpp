@@ -209,6 +209,27 @@ QString roomScreenClosed() {
     return QStringLiteral("觀眾畫面沒有開啟：先按 F5 開啟，再給全場看。");
 }
 
+QString sharing(const QString& url) {
+    return QStringLiteral("手機看板已開始分享：%1（用同一個網路的手機掃描觀眾畫面上的 QR 碼）。")
+        .arg(url);
+}
+
+QString sharingStopped() {
+    return QStringLiteral("手機看板已停止分享。");
+}
+
+QString sharingNotStarted(const QString& why) {
+    return QStringLiteral("手機看板沒有開始分享：%1").arg(why);
+}
+
+QString urlCopied(const QString& url) {
+    return QStringLiteral("已複製手機看板網址：%1").arg(url);
+}
+
+QString otherPortQuestion(const QString& why) {
+    return why + QStringLiteral("\n要改用哪一個連接埠？");
+}
+
 QString roundBegun(const QString& roundLabel) {
     return QStringLiteral("開始%1，繼續叫號。").arg(roundLabel);
 }

@@ -91,6 +91,13 @@ enum class Damage {
 /// Ctrl+L with no card checked, or with the room's screen closed.
 [[nodiscard]] QString noCardToShow();
 [[nodiscard]] QString roomScreenClosed();
+// The phone board.
+[[nodiscard]] QString sharing(const QString& url);
+[[nodiscard]] QString sharingStopped();
+[[nodiscard]] QString sharingNotStarted(const QString& why);
+[[nodiscard]] QString urlCopied(const QString& url);
+/// Why the port cannot be used, and the question of another.
+[[nodiscard]] QString otherPortQuestion(const QString& why);
 /// roundLabel(): "第 2 輪：三條線「電鍋」1 名"
 [[nodiscard]] QString roundBegun(const QString& roundLabel);
 [[nodiscard]] QString roundSet(const QString& roundLabel);

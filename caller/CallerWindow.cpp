@@ -8,6 +8,8 @@
 #include "caller/Expectation.h"
 #include "caller/GameResults.h"
 #include "caller/GameTexts.h"
+#include "caller/JoinPanel.h"
+#include "caller/PhoneBoard.h"
 #include "caller/RoomScreen.h"
 #include "caller/RoundDialog.h"
 #include "caller/ShapeDialog.h"
@@ -19,9 +21,11 @@
 #include "shell/ErrorBox.h"
 #include "shell/PrintSystem.h"
 #include "store/CardTable.h"
+#include "web/LiveBoard.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -31,6 +35,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -57,7 +62,15 @@ CallerWindow::CallerWindow(std::unique_ptr<GameSession> session,
     : QMainWindow(parent), session_(std::move(session)), title_(std::move(title)),
       layout_(report::loadCardSheetLayout()),
       painter_(std::make_unique<report::BandPainter>(layout_)),
-      room_(std::make_unique<RoomScreen>(*painter_, *layout_)) {
+      room_(std::make_unique<RoomScreen>(*painter_, *layout_)),
+      phone_(std::make_unique<PhoneBoard>()) {
+    askPort_ = [this](const QString& why, quint16 suggested) -> std::optional<quint16> {
+        bool ok = false;
+        const int port = QInputDialog::getInt(
+            this, texts::portTitle(), messages::otherPortQuestion(why) + u'\n' + texts::portLabel(),
+            suggested, 1024, 65535, 1, &ok);
+        return ok ? std::optional<quint16>(static_cast<quint16>(port)) : std::nullopt;
+    };
     errorSink_ = [this](const QString& text) {
         const std::unique_ptr<QMessageBox> box = shell::createErrorBox(title_, text);
         box->exec();
@@ -352,6 +365,9 @@ void CallerWindow::createWidgets() {
     scroll->setWidget(results);
     column->addWidget(scroll, 1);
 
+    joinPanel_ = new JoinPanel(side_);
+    column->addWidget(joinPanel_);
+
     sourceLabel_ = new QLabel(this);
     statusBar()->addWidget(sourceLabel_, 1);
 
@@ -424,6 +440,18 @@ void CallerWindow::createActions() {
         updateAudience();
     });
     view->addSeparator();
+    shareAction_ = view->addAction(texts::phoneBoardCommand());
+    shareAction_->setCheckable(true);
+    connect(shareAction_, &QAction::triggered, this, [this](bool share) {
+        if (share)
+            startSharing();
+        else
+            stopSharing();
+    });
+    copyUrlAction_ = view->addAction(texts::copyPhoneUrlCommand());
+    copyUrlAction_->setEnabled(false);
+    connect(copyUrlAction_, &QAction::triggered, this, &CallerWindow::copyPhoneUrl);
+    view->addSeparator();
     add(view, texts::boardAloneCommand(), QKeySequence(Qt::Key_F11),
         &CallerWindow::toggleFullScreen);
     QMenu* help = menuBar()->addMenu(texts::helpMenu());
@@ -457,7 +485,7 @@ void CallerWindow::toggleAudience() {
         room_->close();
         return;
     }
-    room_->open(*session_);
+    room_->open(roomViewOf(*session_, room_->oneAwayShown()));
     // The operator goes on typing here, not on the room's screen.
     activateWindow();
     callBox_->setFocus();
@@ -483,6 +511,58 @@ void CallerWindow::showCardToRoom(int card) {
     if (!room_->showCard(*session_, card))
         refuse(messages::roomScreenClosed());
     callBox_->setFocus();
+}
+
+void CallerWindow::startSharing(std::optional<quint16> port, bool loopbackOnly) {
+    quint16 tried = port.value_or(
+        static_cast<quint16>(CallerSettings()
+                                 .value(QStringLiteral("phone/port"), web::LiveBoard::DefaultPort)
+                                 .toUInt()));
+    for (;;) {
+        try {
+            phone_->start(tried, loopbackOnly);
+            CallerSettings().setValue(QStringLiteral("phone/port"), phone_->port());
+            say(messages::sharing(phone_->url()));
+            break;
+        } catch (const web::ListenError& error) {
+            const QString why = QString::fromStdString(error.what());
+            const std::optional<quint16> other =
+                error.taken() ? askPort_(why, static_cast<quint16>(tried + 1)) : std::nullopt;
+            if (!other) {
+                say(messages::sharingNotStarted(why), true);
+                break;
+            }
+            tried = *other;
+        }
+    }
+    sharingChanged();
+}
+
+void CallerWindow::stopSharing() {
+    phone_->stop();
+    say(messages::sharingStopped());
+    sharingChanged();
+}
+
+void CallerWindow::sharingChanged() {
+    const bool sharing = phone_->isRunning();
+    {
+        const QSignalBlocker block(shareAction_);
+        shareAction_->setChecked(sharing);
+    }
+    copyUrlAction_->setEnabled(sharing);
+    const QString url = phone_->url();
+    joinPanel_->setJoin(phone_->joinCode(4), url);
+    room_->setJoin(phone_->joinCode(8), url);
+    updateAudience();
+    callBox_->setFocus();
+}
+
+void CallerWindow::copyPhoneUrl() {
+    if (!phone_->isRunning())
+        return;
+    QGuiApplication::clipboard()->setText(phone_->url());
+    say(messages::urlCopied(phone_->url()));
 }
 
 void CallerWindow::fillScreens() {
@@ -517,7 +597,9 @@ void CallerWindow::updateExpectation() {
 }
 
 void CallerWindow::updateAudience() {
-    room_->update(*session_);
+    const RoomView view = roomViewOf(*session_, room_->oneAwayShown());
+    room_->update(view);
+    phone_->show(view);
 }
 
 void CallerWindow::quit() {
@@ -687,6 +769,7 @@ void CallerWindow::undo() {
         const int number = session_->undo();
         say(messages::undone(number));
         room_->announceTakeBack(number);
+        phone_->announce(texts::takeBackBanner(number));
     } catch (const CallRefused& refused) {
         refuse(QString::fromUtf8(refused.what()));
     } catch (const std::exception& error) {
@@ -803,6 +886,7 @@ void CallerWindow::confirmWinner(int card) {
         const Winner& winner = session_->confirmWinner(card);
         say(messages::winnerConfirmed(winner.printed, winner.round, session_->roundFilled()));
         room_->announceWinner(winner.printed);
+        phone_->announce(texts::winnerBanner(winner.printed));
     } catch (const RecordError& error) {
         fail(QString::fromUtf8(error.what()));
     } catch (const std::exception& error) {

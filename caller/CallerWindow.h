@@ -29,6 +29,8 @@ class PreviewWindow;
 namespace bingo::caller {
 
 class AudienceWindow;
+class JoinPanel;
+class PhoneBoard;
 class RoomScreen;
 class BoardWidget;
 class TableWatcher;
@@ -82,6 +84,10 @@ class CallerWindow : public QMainWindow {
     void setRoundAsker(RoundAsker asker) { askRound_ = std::move(asker); }
     void setShapeDrawer(ShapeDrawer drawer) { drawShape_ = std::move(drawer); }
     void setConfirm(Confirm confirm) { confirm_ = std::move(confirm); }
+    /// Asks for another port to share the phone board on, saying why (the port is taken);
+    /// nullopt when the operator gives up (a number box by default).
+    using PortAsker = std::function<std::optional<quint16>(const QString& why, quint16 suggested)>;
+    void setPortAsker(PortAsker asker) { askPort_ = std::move(asker); }
 
     [[nodiscard]] const GameSession& session() const noexcept { return *session_; }
     /// The text of the in-window message line (refusals, resumes, table changes).
@@ -91,6 +97,13 @@ class CallerWindow : public QMainWindow {
     [[nodiscard]] AudienceWindow* audience() const;
     /// Opens the room's screen (full screen, on the second screen when there is one) or closes it.
     void toggleAudience();
+    /// Shares the board with the guests' phones on port (the one used last by default; 8080
+    /// the first time), asking for another while it is taken; stops sharing it.
+    /// loopbackOnly: on 127.0.0.1 alone (tests).
+    void startSharing(std::optional<quint16> port = std::nullopt, bool loopbackOnly = false);
+    void stopSharing();
+    [[nodiscard]] const PhoneBoard& phoneBoard() const { return *phone_; }
+
     /// Shows the card of the last check on the room's screen (the winning one, when the serial
     /// is printed on more than one), or takes it off again.
     void showCheckedCard();
@@ -136,6 +149,8 @@ class CallerWindow : public QMainWindow {
     void fillRecentJobs();
     void updateAudience();
     void fillScreens();
+    void sharingChanged();
+    void copyPhoneUrl();
     void showCardToRoom(int card);
     void updateExpectation();
     /// The folder the last file was chosen in, remembered across runs.
@@ -173,6 +188,11 @@ class CallerWindow : public QMainWindow {
     std::unique_ptr<report::BandPainter> painter_;
     // After the painter it draws with.
     std::unique_ptr<RoomScreen> room_;
+    std::unique_ptr<PhoneBoard> phone_;
+    PortAsker askPort_;
+    JoinPanel* joinPanel_ = nullptr;
+    QAction* shareAction_ = nullptr;
+    QAction* copyUrlAction_ = nullptr;
     ErrorSink errorSink_;
     Confirm confirm_;
     ShapeDrawer drawShape_;

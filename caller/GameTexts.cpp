@@ -400,6 +400,26 @@ QString oneAwayCommand() {
     return QStringLiteral("觀眾畫面顯示聽牌數");
 }
 
+QString joinCaption() {
+    return QStringLiteral("手機掃描看號碼");
+}
+
+QString phoneBoardCommand() {
+    return QStringLiteral("在手機上顯示號碼盤");
+}
+
+QString copyPhoneUrlCommand() {
+    return QStringLiteral("複製手機看板網址");
+}
+
+QString portTitle() {
+    return QStringLiteral("手機看板的連接埠");
+}
+
+QString portLabel() {
+    return QStringLiteral("連接埠：");
+}
+
 QString keysHelp() {
     return QStringLiteral("Ctrl+O　開啟彩卷 PDF（也可以把 PDF 拖進視窗）\n"
                           "數字＋Enter　叫號（在任何沒有輸入文字的地方打數字都會叫號）\n"

@@ -120,6 +120,13 @@ namespace texts {
 /// A screen in the room screen menu: its number from 1, name and size.
 [[nodiscard]] QString screenItem(int number, const QString& name, QSize size);
 [[nodiscard]] QString oneAwayCommand();
+// The phone board.
+/// Beside the join code: what a guest does with it.
+[[nodiscard]] QString joinCaption();
+[[nodiscard]] QString phoneBoardCommand();
+[[nodiscard]] QString copyPhoneUrlCommand();
+[[nodiscard]] QString portTitle();
+[[nodiscard]] QString portLabel();
 /// F1: every key of the window, a line each.
 [[nodiscard]] QString keysHelp();
 [[nodiscard]] QString about();

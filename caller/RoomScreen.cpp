@@ -54,10 +54,11 @@ QScreen* RoomScreen::screen() const {
         roomScreenIndex(names, primary, CallerSettings().value(ScreenKey).toString()));
 }
 
-void RoomScreen::open(const GameSession& session) {
+void RoomScreen::open(const RoomView& view) {
     if (!window_)
         window_ = std::make_unique<AudienceWindow>(painter_, layout_);
-    update(session);
+    window_->setJoin(joinCode_, joinUrl_);
+    update(view);
     QScreen* room = screen();
     if (room != nullptr) {
         window_->setGeometry(room->geometry());
@@ -99,21 +100,9 @@ void RoomScreen::setOneAwayShown(bool shown) {
     CallerSettings().setValue(OneAwayKey, shown);
 }
 
-void RoomScreen::update(const GameSession& session) {
-    if (!window_)
-        return;
-    RoomView view;
-    const Game& game = session.game();
-    view.range = game.range();
-    view.calls = game.calls();
-    view.round = session.currentRound();
-    view.settings = session.round();
-    for (const Winner& w : session.winners())
-        if (w.round == session.currentRound())
-            view.roundWinners.push_back(w.printed);
-    if (oneAwayShown_)
-        view.oneAway = game.oneAwayCount();
-    window_->showGame(view);
+void RoomScreen::update(const RoomView& view) {
+    if (window_)
+        window_->showGame(view);
 }
 
 void RoomScreen::announceWinner(const QString& printed) {
@@ -138,6 +127,13 @@ bool RoomScreen::showCard(const GameSession& session, int card) {
     window_->showCard(QString::fromStdString(printedSerial(shown.serial)), shown, called,
                       verdict.lines);
     return true;
+}
+
+void RoomScreen::setJoin(const QImage& code, const QString& url) {
+    joinCode_ = code;
+    joinUrl_ = url;
+    if (window_)
+        window_->setJoin(code, url);
 }
 
 void RoomScreen::hideCard() {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "caller/GameSession.h"
+#include "caller/RoomView.h"
 
+#include <QImage>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
@@ -39,7 +41,7 @@ class RoomScreen : public QObject {
     /// The audience window while it is open, else nullptr.
     [[nodiscard]] AudienceWindow* window() const;
     [[nodiscard]] bool isOpen() const { return window() != nullptr; }
-    void open(const GameSession& session);
+    void open(const RoomView& view);
     void close();
     [[nodiscard]] bool holdsScreenSaver() const;
 
@@ -52,13 +54,15 @@ class RoomScreen : public QObject {
     void setOneAwayShown(bool shown);
     [[nodiscard]] bool oneAwayShown() const noexcept { return oneAwayShown_; }
 
-    void update(const GameSession& session);
+    void update(const RoomView& view);
     void announceWinner(const QString& printed);
     void announceTakeBack(int number);
     /// Shows card (its position in the job) to the room as printed, its called numbers marked,
     /// until the next call; false when the room's screen is not open.
     bool showCard(const GameSession& session, int card);
     void hideCard();
+    /// How guests join the phone board, shown on the room's screen (a null code: not shared).
+    void setJoin(const QImage& code, const QString& url);
 
   private:
     report::BandPainter& painter_;
@@ -66,6 +70,8 @@ class RoomScreen : public QObject {
     std::unique_ptr<AudienceWindow> window_;
     std::unique_ptr<ScreenSaverInhibitor> inhibitor_;
     bool oneAwayShown_ = false;
+    QImage joinCode_;
+    QString joinUrl_;
 };
 
 } // namespace bingo::caller

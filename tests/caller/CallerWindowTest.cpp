@@ -3,6 +3,7 @@
 #include "QStringPrinter.h"
 #include "caller/AudienceWindow.h"
 #include "caller/GameTexts.h"
+#include "caller/PhoneBoard.h"
 #include "caller/ShapeDialog.h"
 #include "caller/SingleInstance.h"
 #include "report/JobMetadata.h"
@@ -14,6 +15,8 @@
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -22,8 +25,10 @@
 #include <QPdfWriter>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWebSocket>
 #include <gtest/gtest.h>
 #include <numeric>
 
@@ -316,7 +321,8 @@ TEST_F(CallerWindowTest, EveryCommandIsInAMenuWithItsKey) {
                                         "匯出結果…\tCtrl+S",     "新的一局…\tCtrl+N",
                                         "結束\tCtrl+Q",          "觀眾畫面（投影）\tF5",
                                         "觀眾畫面的螢幕\t",      "把對獎的彩卷給全場看\tCtrl+L",
-                                        "觀眾畫面顯示聽牌數\t",  "只顯示號碼盤（投影）\tF11",
+                                        "觀眾畫面顯示聽牌數\t",  "在手機上顯示號碼盤\t",
+                                        "複製手機看板網址\t",    "只顯示號碼盤（投影）\tF11",
                                         "按鍵說明\tF1",          "關於賓果對獎\t"};
     EXPECT_EQ(shown, expected);
 }
@@ -367,6 +373,59 @@ TEST_F(CallerWindowTest, TheRoomsScreenShowsTheGameAndNothingOfTheOperators) {
                 << label->objectName().toStdString() << " shows " << secret.toStdString();
     key(Qt::Key_F5);
     EXPECT_EQ(window_.audience(), nullptr);
+}
+
+// The board goes to the guests' phones: every call reaches a live page, a taken port is said
+// and another one asked for, and a refusal to share leaves the game as it was.
+TEST_F(CallerWindowTest, SharesTheBoardWithPhonesAndSurvivesATakenPort) {
+    QTcpServer other;
+    ASSERT_TRUE(other.listen(QHostAddress::LocalHost, 0));
+    std::vector<QString> why;
+    window_.setPortAsker([&why](const QString& reason, quint16) -> std::optional<quint16> {
+        why.push_back(reason);
+        return std::nullopt;
+    });
+    window_.startSharing(other.serverPort(), true);
+    EXPECT_FALSE(window_.phoneBoard().isRunning());
+    ASSERT_EQ(why.size(), 1u);
+    EXPECT_TRUE(why.front().contains(QString::number(other.serverPort())));
+    EXPECT_TRUE(window_.message().contains(QString::number(other.serverPort())));
+    type(QStringLiteral("7"));
+    EXPECT_EQ(window_.session().game().calls(), std::vector<int>{7}) << "the game stopped";
+
+    window_.setPortAsker([](const QString&, quint16) { return std::optional<quint16>(0); });
+    window_.startSharing(other.serverPort(), true);
+    ASSERT_TRUE(window_.phoneBoard().isRunning());
+    const quint16 port = window_.phoneBoard().port();
+    EXPECT_TRUE(window_.message().contains(QStringLiteral(":%1/").arg(port)));
+    const auto* join = window_.findChild<QWidget*>(QStringLiteral("joinPanel"));
+    ASSERT_NE(join, nullptr);
+    EXPECT_TRUE(join->isVisible());
+
+    QWebSocket page;
+    QString board;
+    QObject::connect(&page, &QWebSocket::textMessageReceived, [&board](const QString& text) {
+        if (text.size() > 1)
+            board = text;
+    });
+    page.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/live").arg(port)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return board.contains(QStringLiteral("[7]")); }, 3000))
+        << board.toStdString();
+    type(QStringLiteral("12"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return board.contains(QStringLiteral("[7,12]")); }, 3000));
+    const QJsonObject state = QJsonDocument::fromJson(board.toUtf8()).object();
+    EXPECT_EQ(state.value(QStringLiteral("roundLabel")).toString(),
+              QStringLiteral("第 1 輪：一條線"));
+    for (const QString& secret : {QStringLiteral("/tmp"), QStringLiteral("serial"),
+                                  QStringLiteral("numbers"), QStringLiteral("record")})
+        EXPECT_FALSE(board.contains(secret)) << secret.toStdString();
+
+    window_.stopSharing();
+    EXPECT_FALSE(window_.phoneBoard().isRunning());
+    EXPECT_FALSE(join->isVisible());
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return page.state() == QAbstractSocket::UnconnectedState; }, 3000));
+    EXPECT_TRUE(errors_.empty());
 }
 
 // The operator sees what to expect of the round before setting its prize: when its first

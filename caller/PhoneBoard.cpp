@@ -1,0 +1,57 @@
+#include "caller/PhoneBoard.h"
+
+#include "web/JoinCode.h"
+#include "web/LiveBoard.h"
+
+namespace bingo::caller {
+
+PhoneBoard::PhoneBoard(QObject* parent) : QObject(parent) {}
+
+PhoneBoard::~PhoneBoard() = default;
+
+void PhoneBoard::start(quint16 port, bool loopbackOnly) {
+    // The server's thread starts with the first share, not with every caller.
+    if (!board_)
+        board_ = std::make_unique<web::LiveBoard>();
+    board_->start(port, loopbackOnly ? QHostAddress(QHostAddress::LocalHost)
+                                     : QHostAddress(QHostAddress::Any));
+    publish();
+}
+
+void PhoneBoard::stop() {
+    if (board_)
+        board_->stop();
+}
+
+bool PhoneBoard::isRunning() const {
+    return board_ && board_->isRunning();
+}
+
+quint16 PhoneBoard::port() const {
+    return isRunning() ? board_->port() : 0;
+}
+
+QString PhoneBoard::url() const {
+    return isRunning() ? web::boardUrl(board_->port()) : QString();
+}
+
+QImage PhoneBoard::joinCode(int module) const {
+    return isRunning() ? web::joinCode(url(), module) : QImage();
+}
+
+void PhoneBoard::show(const RoomView& view) {
+    view_ = view;
+    publish();
+}
+
+void PhoneBoard::announce(const QString& notice) {
+    notice_ = notice;
+    ++noticeSeq_;
+}
+
+void PhoneBoard::publish() {
+    if (isRunning())
+        board_->publish(roomJson(view_, notice_, noticeSeq_));
+}
+
+} // namespace bingo::caller
