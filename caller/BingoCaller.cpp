@@ -5,6 +5,7 @@
 #include "caller/CallerWindow.h"
 #include "caller/CardSource.h"
 #include "caller/GameTexts.h"
+#include "caller/LaunchOptions.h"
 #include "caller/SingleInstance.h"
 #include "report/Fonts.h"
 #include "shell/Application.h"
@@ -59,9 +60,15 @@ int main(int argc, char** argv) {
     application.setWindowIcon(icon);
     const QString title = application.title();
 
-    const QStringList arguments = bingo::shell::Application::arguments().mid(1);
-    if (arguments.size() > 1)
+    const std::optional<bingo::caller::LaunchOptions> options =
+        bingo::caller::parseLaunch(argc, argv);
+    if (!options)
         return showFatal(title, bingo::caller::messages::usage());
+    // The saved PDF as text, for the first instance; its own bytes open it.
+    const QStringList arguments =
+        options->pdfArgument
+            ? QStringList{bingo::shell::Application::arguments().at(*options->pdfArgument)}
+            : QStringList{};
 
     // A second launch brings the running game to the front instead of starting another.
     bingo::caller::SingleInstance instance(
@@ -81,7 +88,7 @@ int main(int argc, char** argv) {
             cards = bingo::caller::loadTableCards(scratch);
         } else {
             // The argument's own bytes: its decoded text loses a name that is not UTF-8.
-            cards = bingo::caller::loadPdfCards(std::filesystem::path(argv[argc - 1]));
+            cards = bingo::caller::loadPdfCards(std::filesystem::path(argv[*options->pdfArgument]));
         }
     } catch (const std::exception& error) {
         if (!arguments.isEmpty())
@@ -123,5 +130,7 @@ int main(int argc, char** argv) {
     QObject::connect(&instance, &bingo::caller::SingleInstance::launched, window.get(),
                      &bingo::caller::CallerWindow::anotherLaunch);
     window->show();
+    if (options->serve)
+        window->startSharing(options->port);
     return bingo::shell::Application::exec();
 }

@@ -50,7 +50,8 @@ echo "built $(basename "$deb")"
 depends=$(dpkg-deb --field "$deb" Depends)
 echo "Depends: $depends"
 for package in fonts-noto-cjk fonts-arphic-uming fonts-liberation libcups2 qt6-translations-l10n \
-    libqt6widgets6 libqt6printsupport6 libqt6pdf6 libsqlite3-0; do
+    libqt6widgets6 libqt6printsupport6 libqt6pdf6 libsqlite3-0 libqt6httpserver6 libqt6websockets6 \
+    libqrencode4 libqt6dbus6; do
     grep -Eq "(^|, )$package( |,|$)" <<<"$depends" || { echo "FAIL: the package does not depend on $package"; exit 1; }
 done
 
