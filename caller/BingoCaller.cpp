@@ -131,6 +131,6 @@ int main(int argc, char** argv) {
                      &bingo::caller::CallerWindow::anotherLaunch);
     window->show();
     if (options->serve)
-        window->startSharing(options->port);
+        window->startSharing(options->port, QString::fromStdString(options->address));
     return bingo::shell::Application::exec();
 }

@@ -87,7 +87,7 @@ QString pdfCardsDiffer(const QString& path) {
 
 QString usage() {
     return QStringLiteral(
-        "用法：bingo-caller [--serve[=連接埠]] [存下的彩卷 PDF]\n"
+        "用法：bingo-caller [--serve[=[位址:]連接埠]] [存下的彩卷 PDF]\n"
         "--serve：一開始就在手機上顯示號碼盤（預設用上次的連接埠，第一次是 8080）。");
 }
 

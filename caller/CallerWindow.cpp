@@ -442,6 +442,9 @@ void CallerWindow::createActions() {
     view->addSeparator();
     shareAction_ = view->addAction(texts::phoneBoardCommand());
     shareAction_->setCheckable(true);
+    shareAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
+    shareAction_->setShortcutContext(Qt::WindowShortcut);
+    addAction(shareAction_);
     connect(shareAction_, &QAction::triggered, this, [this](bool share) {
         if (share)
             startSharing();
@@ -513,15 +516,20 @@ void CallerWindow::showCardToRoom(int card) {
     callBox_->setFocus();
 }
 
-void CallerWindow::startSharing(std::optional<quint16> port, bool loopbackOnly) {
-    quint16 tried = port.value_or(
-        static_cast<quint16>(CallerSettings()
-                                 .value(QStringLiteral("phone/port"), web::LiveBoard::DefaultPort)
-                                 .toUInt()));
+void CallerWindow::startSharing(std::optional<quint16> port, const QString& address) {
+    const QString PortKey = QStringLiteral("phone/port");
+    const QString AddressKey = QStringLiteral("phone/address");
+    quint16 tried = port.value_or(static_cast<quint16>(
+        CallerSettings().value(PortKey, web::LiveBoard::DefaultPort).toUInt()));
+    // The address goes with the port it was given with.
+    const QString where =
+        !address.isEmpty() || port ? address : CallerSettings().value(AddressKey).toString();
     for (;;) {
         try {
-            phone_->start(tried, loopbackOnly);
-            CallerSettings().setValue(QStringLiteral("phone/port"), phone_->port());
+            phone_->start(tried,
+                          where.isEmpty() ? QHostAddress(QHostAddress::Any) : QHostAddress(where));
+            CallerSettings().setValue(PortKey, phone_->port());
+            CallerSettings().setValue(AddressKey, where);
             say(messages::sharing(phone_->url()));
             break;
         } catch (const web::ListenError& error) {

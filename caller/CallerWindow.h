@@ -97,10 +97,10 @@ class CallerWindow : public QMainWindow {
     [[nodiscard]] AudienceWindow* audience() const;
     /// Opens the room's screen (full screen, on the second screen when there is one) or closes it.
     void toggleAudience();
-    /// Shares the board with the guests' phones on port (the one used last by default; 8080
-    /// the first time), asking for another while it is taken; stops sharing it.
-    /// loopbackOnly: on 127.0.0.1 alone (tests).
-    void startSharing(std::optional<quint16> port = std::nullopt, bool loopbackOnly = false);
+    /// Shares the board with the guests' phones on port of address (the ones used last by
+    /// default; 8080 on every address the first time), asking for another port while it is
+    /// taken; stops sharing it.
+    void startSharing(std::optional<quint16> port = std::nullopt, const QString& address = {});
     void stopSharing();
     [[nodiscard]] const PhoneBoard& phoneBoard() const { return *phone_; }
 

@@ -9,12 +9,11 @@ PhoneBoard::PhoneBoard(QObject* parent) : QObject(parent) {}
 
 PhoneBoard::~PhoneBoard() = default;
 
-void PhoneBoard::start(quint16 port, bool loopbackOnly) {
+void PhoneBoard::start(quint16 port, const QHostAddress& address) {
     // The server's thread starts with the first share, not with every caller.
     if (!board_)
         board_ = std::make_unique<web::LiveBoard>();
-    board_->start(port, loopbackOnly ? QHostAddress(QHostAddress::LocalHost)
-                                     : QHostAddress(QHostAddress::Any));
+    board_->start(port, address);
     publish();
 }
 

@@ -2,6 +2,7 @@
 
 #include "caller/RoomView.h"
 
+#include <QHostAddress>
 #include <QImage>
 #include <QObject>
 #include <memory>
@@ -22,9 +23,9 @@ class PhoneBoard : public QObject {
     ~PhoneBoard() override;
     Q_DISABLE_COPY_MOVE(PhoneBoard)
 
-    /// Serves the page on port of every local address (127.0.0.1 only with loopbackOnly, for
-    /// tests); web::ListenError when it cannot, the board then off.
-    void start(quint16 port, bool loopbackOnly = false);
+    /// Serves the page on port of address (every address of the machine by default);
+    /// web::ListenError when it cannot, the board then off.
+    void start(quint16 port, const QHostAddress& address = QHostAddress(QHostAddress::Any));
     void stop();
     [[nodiscard]] bool isRunning() const;
     [[nodiscard]] quint16 port() const;

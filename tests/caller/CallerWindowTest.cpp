@@ -321,7 +321,7 @@ TEST_F(CallerWindowTest, EveryCommandIsInAMenuWithItsKey) {
                                         "匯出結果…\tCtrl+S",     "新的一局…\tCtrl+N",
                                         "結束\tCtrl+Q",          "觀眾畫面（投影）\tF5",
                                         "觀眾畫面的螢幕\t",      "把對獎的彩卷給全場看\tCtrl+L",
-                                        "觀眾畫面顯示聽牌數\t",  "在手機上顯示號碼盤\t",
+                                        "觀眾畫面顯示聽牌數\t",  "在手機上顯示號碼盤\tCtrl+M",
                                         "複製手機看板網址\t",    "只顯示號碼盤（投影）\tF11",
                                         "按鍵說明\tF1",          "關於賓果對獎\t"};
     EXPECT_EQ(shown, expected);
@@ -385,7 +385,7 @@ TEST_F(CallerWindowTest, SharesTheBoardWithPhonesAndSurvivesATakenPort) {
         why.push_back(reason);
         return std::nullopt;
     });
-    window_.startSharing(other.serverPort(), true);
+    window_.startSharing(other.serverPort(), QStringLiteral("127.0.0.1"));
     EXPECT_FALSE(window_.phoneBoard().isRunning());
     ASSERT_EQ(why.size(), 1u);
     EXPECT_TRUE(why.front().contains(QString::number(other.serverPort())));
@@ -394,7 +394,7 @@ TEST_F(CallerWindowTest, SharesTheBoardWithPhonesAndSurvivesATakenPort) {
     EXPECT_EQ(window_.session().game().calls(), std::vector<int>{7}) << "the game stopped";
 
     window_.setPortAsker([](const QString&, quint16) { return std::optional<quint16>(0); });
-    window_.startSharing(other.serverPort(), true);
+    window_.startSharing(other.serverPort(), QStringLiteral("127.0.0.1"));
     ASSERT_TRUE(window_.phoneBoard().isRunning());
     const quint16 port = window_.phoneBoard().port();
     EXPECT_TRUE(window_.message().contains(QStringLiteral(":%1/").arg(port)));

@@ -13,7 +13,12 @@ TEST(LaunchOptions, TakesServeWithOrWithoutAPortAndOneSavedPdf) {
         std::optional<int> pdf;
         bool serve;
         std::optional<unsigned short> port;
+        std::string address = {};
     } cases[] = {
+        {{"--serve=127.0.0.1:9000"}, true, std::nullopt, true, 9000, "127.0.0.1"},
+        {{"--serve=localhost:9000"}, false, {}, false, {}},
+        {{"--serve=1.2.3:9000"}, false, {}, false, {}},
+        {{"--serve=1.2.3.256:9000"}, false, {}, false, {}},
         {{}, true, std::nullopt, false, std::nullopt},
         {{"job.pdf"}, true, 1, false, std::nullopt},
         {{"--serve"}, true, std::nullopt, true, std::nullopt},
@@ -37,6 +42,7 @@ TEST(LaunchOptions, TakesServeWithOrWithoutAPortAndOneSavedPdf) {
         EXPECT_EQ(options->pdfArgument, c.pdf);
         EXPECT_EQ(options->serve, c.serve);
         EXPECT_EQ(options->port, c.port);
+        EXPECT_EQ(options->address, c.address);
     }
 }
 
