@@ -15,7 +15,7 @@ import time
 from harness import (AUDIENCE_CAPTION, CALLER_CAPTION, DUPLEX_PRINTER, PREVIEW_CAPTION, PRINTER, Bingo, Caller,
                      Failure, Skip, check, completed_jobs, integrity, job_attributes,
                      job_documents, log, main, pdf_info, pdf_words, pt_to_mm, queue_jobs, run,
-                     spool_size, sqlite, table_cards, two_screens, wait_until)
+                     spool_size, sqlite, table_cards, two_screens, wait_until, Browser, free_port)
 
 PX = 25.4 / 96.0  # one design pixel in millimetres
 A4 = (210.0, 297.0)
@@ -925,6 +925,100 @@ def case_caller_two_screens(exe, state, work):
             wait_until(lambda: shown.snapshot(room, screen=1) != before, 10,
                        "the checked card on the room's screen", abort=caller.ended)
             check(caller.alive(), "the caller ended")
+
+
+def raw_http(port, request, read_timeout=3.0):
+    """What the server at 127.0.0.1:port answers to the bytes of request, until it closes."""
+    with socket.create_connection(("127.0.0.1", port), timeout=5) as client:
+        try:
+            client.sendall(request)
+        except OSError:
+            return b""  # closed while we were still sending: refused
+        client.settimeout(read_timeout)
+        answer = b""
+        try:
+            while chunk := client.recv(65536):
+                answer += chunk
+                if b"\r\n\r\n" in answer and not answer.startswith(b"HTTP/1.1 200"):
+                    break
+        except OSError:
+            pass
+        return answer
+
+
+def case_caller_phone_board(exe, state, work):
+    """bingo-caller --serve shares the board; headless Chromium in a phone's window opens the page
+    from 127.0.0.1, and a call typed in the caller shows on it within a second. Hostile requests
+    are refused and change nothing of the game; a client that never reads is no trouble. With
+    the server stopped (Ctrl+M) and started again, the page reconnects by itself and shows the
+    calls made meanwhile."""
+    with Bingo(exe, state, work) as bingo:
+        print_and_close(bingo, numbers=75, sheets=1)
+    port = free_port()
+    with Caller(caller_exe(state), state, work, args=[f"--serve=127.0.0.1:{port}"]) as caller, \
+            Browser(work) as browser:
+        page_state = "return document.getElementById('status').className;"
+        browser.open(f"http://127.0.0.1:{port}/")
+        wait_until(lambda: browser.run(page_state) == "connected", 15, "the page to connect")
+        lags = []
+        for number in (7, 19, 33):
+            shown = caller.display
+            shown.focus(caller.window)
+            shown.type(str(number))
+            shown.key("Return")
+            typed = time.monotonic()
+            wait_until(lambda: browser.text("last") == str(number), 3,
+                       f"call {number} on the page", interval=0.02)
+            lags.append(time.monotonic() - typed)
+        log(f"a call reached the page {', '.join(f'{lag * 1000:.0f} ms' for lag in lags)} "
+            "after its Enter")
+        check(max(lags) < 1.0, f"a call took {max(lags):.2f} s to reach the page")
+        ribbon = browser.run("return [...document.querySelectorAll('#ribbon li')]"
+                             ".map(e => e.textContent);")
+        check(ribbon == ["7", "19", "33"], f"the page's ribbon is {ribbon}")
+        browser.screenshot(work / "phone-board.png")
+        with Browser(work / "tv", size=(1920, 1080), phone=False) as tv:
+            tv.open(f"http://127.0.0.1:{port}/")
+            wait_until(lambda: tv.text("last") == "33", 15, "the TV's page to show the calls")
+            overflow = tv.run("return document.documentElement.scrollHeight - innerHeight;")
+            check(overflow <= 0, f"the TV's page scrolls by {overflow} px")
+            tv.screenshot(work / "tv-board.png")
+
+        # Refused, each of them, and nothing of the game changes.
+        refused = {
+            "POST": raw_http(port, b"POST / HTTP/1.1\r\nHost: x\r\nContent-Length: 2\r\n\r\nhi"),
+            "traversal": raw_http(port, b"GET /../../etc/passwd HTTP/1.1\r\nHost: x\r\n\r\n"),
+            "encoded": raw_http(port, b"GET /%2e%2e/%2e%2e/etc/passwd HTTP/1.1\r\nHost: x\r\n\r\n"),
+            "huge": raw_http(port, b"GET / HTTP/1.1\r\nX: " + b"a" * 300000 + b"\r\n\r\n"),
+        }
+        check(refused["POST"].startswith(b"HTTP/1.1 405"), f"POST got {refused['POST'][:40]!r}")
+        for name in ("traversal", "encoded"):
+            check(refused[name].startswith(b"HTTP/1.1 404"), f"{name} got {refused[name][:40]!r}")
+        check(not refused["huge"].startswith(b"HTTP/1.1 200"), "a 300 kB header was served")
+        with socket.create_connection(("127.0.0.1", port)) as deaf:
+            deaf.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 4096)
+            deaf.sendall(b"GET /live HTTP/1.1\r\nHost: x\r\nUpgrade: websocket\r\n"
+                         b"Connection: Upgrade\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
+                         b"Sec-WebSocket-Version: 13\r\n\r\n")
+            event = caller.call(58)  # with a page connected that reads nothing
+            check(event["number"] == 58, f"the call after the hostile requests is {event}")
+        check(caller.alive(), "the caller ended")
+        wait_until(lambda: browser.text("last") == "58", 3, "call 58 on the page")
+
+        # The server stopped and started again: the page comes back by itself.
+        caller.display.focus(caller.window)
+        caller.display.key("ctrl+m")
+        wait_until(lambda: browser.run(page_state) != "connected", 10,
+                   "the page to say it lost the connection")
+        check("中斷" in browser.text("status"), f"the page says {browser.text('status')!r}")
+        caller.call(42)
+        caller.display.focus(caller.window)
+        caller.display.key("ctrl+m")
+        wait_until(lambda: browser.run(page_state) == "connected" and browser.text("last") == "42",
+                   15, "the page to reconnect and show the call made meanwhile")
+        ribbon = browser.run("return [...document.querySelectorAll('#ribbon li')]"
+                             ".map(e => e.textContent);")
+        check(ribbon == ["7", "19", "33", "58", "42"], f"after reconnecting the ribbon is {ribbon}")
 
 
 def case_caller_recent_job(exe, state, work):

@@ -6,6 +6,7 @@ card table (sqlite3 CLI), the PDFs it saves or prints (pdfinfo, pdftotext -bbox)
 
 Only the Python standard library is used."""
 
+import base64
 import contextlib
 import html
 import json
@@ -17,9 +18,11 @@ import secrets
 import select
 import shutil
 import signal
+import socket
 import subprocess
 import tempfile
 import time
+import urllib.request
 
 SKIP = 77  # ctest's SKIP_RETURN_CODE for these tests
 MAIN_CAPTION = "賓果彩卷列印"
@@ -747,6 +750,98 @@ class Caller(Program):
         events = self._keys_then(["ctrl+f", "ctrl+a", f"type:{serial}", "Return"], count,
                                  f"the check of {serial}")
         return events[-1]
+
+
+# ----------------------------------------------------------------------------------------------
+# A real browser: Debian's headless Chromium, driven through chromedriver's WebDriver protocol
+
+def free_port():
+    """A TCP port of 127.0.0.1 that nothing listens on now."""
+    with socket.socket() as probe:
+        probe.bind(("127.0.0.1", 0))
+        return probe.getsockname()[1]
+
+
+class Browser:
+    """Headless Chromium with one page in a window of size (width, height), a phone's screen
+    when phone is true; stopped when the case leaves its with statement."""
+
+    def __init__(self, work, size=(390, 844), phone=True):
+        self.work = pathlib.Path(work)
+        self.size = size
+        self.phone = phone
+        self.driver = None
+        self.session = None
+
+    def _call(self, method, path, body=None, timeout=30):
+        data = json.dumps(body).encode() if body is not None else None
+        request = urllib.request.Request(f"http://127.0.0.1:{self.port}{path}", data=data,
+                                         method=method,
+                                         headers={"Content-Type": "application/json"})
+        with urllib.request.urlopen(request, timeout=timeout) as answer:
+            return json.loads(answer.read() or b"{}").get("value")
+
+    def __enter__(self):
+        for tool in ("chromedriver", "chromium"):
+            if not shutil.which(tool):
+                raise Skip(f"{tool} is not installed (make deps-test installs it)")
+        self.port = free_port()
+        self.work.mkdir(parents=True, exist_ok=True)
+        self.log = open(self.work / "chromedriver.log", "ab")
+        self.driver = subprocess.Popen(["chromedriver", f"--port={self.port}"],
+                                       stdin=subprocess.DEVNULL, stdout=self.log,
+                                       stderr=subprocess.STDOUT, start_new_session=True)
+        def ready():
+            try:
+                return self._call("GET", "/status", timeout=2)["ready"]
+            except OSError:
+                return False
+        wait_until(ready, 20, "chromedriver to answer")
+        profile = self.work / "chromium-profile"
+        options = {"binary": "/usr/bin/chromium",
+                   "args": ["--headless=new", "--no-sandbox", "--disable-gpu",
+                            "--no-first-run", "--disable-extensions",
+                            f"--user-data-dir={profile}",
+                            f"--window-size={self.size[0]},{self.size[1]}"]}
+        if self.phone:
+            # A phone's screen: its CSS pixels at a density of 3, as a browser on one has.
+            options["mobileEmulation"] = {"deviceMetrics": {
+                "width": self.size[0], "height": self.size[1], "pixelRatio": 3.0, "touch": True}}
+        created = self._call("POST", "/session", {"capabilities": {"alwaysMatch": {
+            "browserName": "chrome", "goog:chromeOptions": options}}}, timeout=60)
+        self.session = created["sessionId"]
+        return self
+
+    def __exit__(self, *exc):
+        if self.session:
+            try:
+                self._call("DELETE", f"/session/{self.session}", timeout=10)
+            except OSError:
+                pass
+        if self.driver:
+            self.driver.kill()
+            self.driver.wait()
+            self.log.close()
+        return False
+
+    def open(self, url):
+        self._call("POST", f"/session/{self.session}/url", {"url": url}, timeout=30)
+
+    def run(self, script):
+        """The value of a script run in the page (a function body: `return ...`)."""
+        return self._call("POST", f"/session/{self.session}/execute/sync",
+                          {"script": script, "args": []})
+
+    def text(self, element_id):
+        return self.run(f"return document.getElementById({element_id!r}).textContent;")
+
+    def resize(self, width, height):
+        self._call("POST", f"/session/{self.session}/window/rect",
+                   {"width": width, "height": height})
+
+    def screenshot(self, path):
+        png = self._call("GET", f"/session/{self.session}/screenshot")
+        pathlib.Path(path).write_bytes(base64.b64decode(png))
 
 
 # ----------------------------------------------------------------------------------------------

@@ -39,6 +39,7 @@ function buildBoard(range) {
     cell.textContent = String(n);
     board.appendChild(cell);
   }
+  board.style.setProperty("--rows", String(Math.ceil(range / 10)));
   shownRange = range;
 }
 
