@@ -8,6 +8,8 @@
 #include "caller/GameResults.h"
 #include "caller/GameSession.h"
 #include "caller/GameTexts.h"
+#include "caller/PhoneBoard.h"
+#include "caller/RoomView.h"
 #include "cards/CardGenerator.h"
 #include "report/BandPainter.h"
 #include "report/Fonts.h"
@@ -16,8 +18,14 @@
 #include "store/JobRunner.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -305,6 +313,102 @@ void AudienceRepaintAfterCall(benchmark::State& state) {
     }
 }
 BENCHMARK(AudienceRepaintAfterCall)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+/// The phone board under load: the argument's number of phones (bench/phone_clients.py, a
+/// process of its own, on 127.0.0.1) on a game of 59,994 cards, 20 calls a tenth of a second
+/// apart, each published to every phone and the room's screen repainted at 1920 x 1080. Reports
+/// when each call reached each phone (95th percentile and worst), the repaint during the load,
+/// and the growth of this process's memory with the server and its clients.
+void PhoneBoardUnderLoad(benchmark::State& state) {
+    constexpr int Calls = 20;
+    const int phones = static_cast<int>(state.range(0));
+    caller::Game game(caller::loadTableCards(largestJob().dir()).cards, 99);
+    const std::vector<int> order = callOrder();
+    const auto layout = report::loadCardSheetLayout();
+    report::BandPainter painter(layout);
+    caller::AudienceWindow window(painter, *layout);
+    window.resize(1920, 1080);
+    window.show();
+    QImage frame(QSize(1920, 1080), QImage::Format_ARGB32_Premultiplied);
+    const auto viewNow = [&game] {
+        caller::RoomView view;
+        view.range = game.range();
+        view.calls = game.calls();
+        return view;
+    };
+    const auto pause = [](int ms) {
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < ms)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    };
+    pause(200);
+    const double rssBefore = residentMegabytes();
+
+    caller::PhoneBoard phone;
+    phone.start(0, QHostAddress(QHostAddress::LocalHost));
+    phone.show(viewNow());
+    QProcess load;
+    load.start(QStringLiteral("python3"),
+               {QStringLiteral(BINGO_BENCH_DIR "/phone_clients.py"), QStringLiteral("--port"),
+                QString::number(phone.port()), QStringLiteral("--clients"), QString::number(phones),
+                QStringLiteral("--calls"), QString::number(Calls), QStringLiteral("--timeout"),
+                QStringLiteral("90")});
+    QElapsedTimer joining;
+    joining.start();
+    while (!load.canReadLine() && load.state() != QProcess::NotRunning && joining.elapsed() < 90000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    if (load.readLine().trimmed() != "ready") {
+        state.SkipWithError("the phones did not all connect");
+        return;
+    }
+    const double rssConnected = residentMegabytes();
+
+    std::vector<qint64> sentAt(Calls + 1, 0);
+    double worstRepaintMs = 0;
+    for (auto _ : state) {
+        for (int k = 0; k < Calls; ++k) {
+            game.call(order[static_cast<std::size_t>(k)]);
+            sentAt[static_cast<std::size_t>(k + 1)] =
+                std::chrono::duration_cast<std::chrono::nanoseconds>(
+                    std::chrono::steady_clock::now().time_since_epoch())
+                    .count();
+            const caller::RoomView view = viewNow();
+            phone.show(view);
+            QElapsedTimer repaint;
+            repaint.start();
+            window.showGame(view);
+            window.render(&frame);
+            worstRepaintMs = std::max(worstRepaintMs, repaint.nsecsElapsed() / 1e6);
+            pause(100);
+        }
+    }
+    const double rssAfter = residentMegabytes();
+    load.waitForFinished(60000);
+    const QJsonArray clients = QJsonDocument::fromJson(load.readAll().trimmed()).array();
+    std::vector<double> lags;
+    for (const QJsonValue& client : clients) {
+        const QJsonObject times = client.toObject();
+        for (int k = 1; k <= Calls; ++k) {
+            const QJsonValue at = times.value(QString::number(k));
+            if (!at.isUndefined())
+                lags.push_back(
+                    (at.toDouble() - static_cast<double>(sentAt[static_cast<std::size_t>(k)])) /
+                    1e6);
+        }
+    }
+    std::sort(lags.begin(), lags.end());
+    state.counters["phones"] = static_cast<double>(clients.size());
+    state.counters["received"] = static_cast<double>(lags.size());
+    state.counters["expected"] = static_cast<double>(phones * Calls);
+    if (!lags.empty()) {
+        state.counters["p95_ms"] = lags[lags.size() * 95 / 100];
+        state.counters["worst_ms"] = lags.back();
+    }
+    state.counters["repaint_worst_ms"] = worstRepaintMs;
+    state.counters["rss_growth_MB"] = std::max(rssConnected, rssAfter) - rssBefore;
+}
+BENCHMARK(PhoneBoardUnderLoad)->Arg(500)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
