@@ -366,6 +366,8 @@ void CallerWindow::createWidgets() {
     column->addWidget(scroll, 1);
 
     joinPanel_ = new JoinPanel(side_);
+    // Small here: the operator reads the address; the guests scan the room's screen.
+    joinPanel_->setCodeSide(72);
     column->addWidget(joinPanel_);
 
     sourceLabel_ = new QLabel(this);

@@ -31,7 +31,7 @@ quint16 PhoneBoard::port() const {
 }
 
 QString PhoneBoard::url() const {
-    return isRunning() ? web::boardUrl(board_->port()) : QString();
+    return isRunning() ? web::boardUrl(board_->port(), board_->address()) : QString();
 }
 
 QImage PhoneBoard::joinCode(int module) const {

@@ -49,6 +49,7 @@ quint16 LiveBoard::start(quint16 port, const QHostAddress& address) {
         }
     });
     port_ = bound;
+    address_ = address;
     if (failure)
         std::rethrow_exception(failure);
     return bound;
@@ -87,7 +88,12 @@ bool isPrivate(const QHostAddress& address) {
 
 } // namespace
 
-QString boardUrl(quint16 port) {
+QString boardUrl(quint16 port, const QHostAddress& listened) {
+    const bool any = listened == QHostAddress(QHostAddress::Any) ||
+                     listened == QHostAddress(QHostAddress::AnyIPv4) ||
+                     listened == QHostAddress(QHostAddress::AnyIPv6) || listened.isNull();
+    if (!any)
+        return QStringLiteral("http://%1:%2/").arg(listened.toString()).arg(port);
     QHostAddress chosen(QHostAddress::LocalHost);
     bool chosenPrivate = false;
     for (const QNetworkInterface& face : QNetworkInterface::allInterfaces()) {

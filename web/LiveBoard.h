@@ -31,6 +31,8 @@ class LiveBoard : public QObject {
     [[nodiscard]] bool isRunning() const noexcept { return port_ != 0; }
     /// The port listened on while running, else 0.
     [[nodiscard]] quint16 port() const noexcept { return port_; }
+    /// The address listened on while running.
+    [[nodiscard]] const QHostAddress& address() const noexcept { return address_; }
 
     /// The board as every page shows it now (JSON); returns at once.
     void publish(const QByteArray& state);
@@ -47,10 +49,14 @@ class LiveBoard : public QObject {
     std::unique_ptr<QObject> anchor_; // lives on the thread; what runs there runs through it
     std::unique_ptr<LiveBoardServer> server_;
     quint16 port_ = 0;
+    QHostAddress address_;
 };
 
-/// The address a guest's phone opens for port: http:// and the machine's address on the local
-/// network (a private IPv4 address when it has one), or the loopback address when it has none.
-[[nodiscard]] QString boardUrl(quint16 port);
+/// The address a guest's phone opens for a board served on port of listened (an address of
+/// the machine, or any): http:// and that address, or for any the machine's address on the
+/// local network (a private IPv4 address when it has one; the loopback address when it has
+/// none).
+[[nodiscard]] QString boardUrl(quint16 port,
+                               const QHostAddress& listened = QHostAddress(QHostAddress::Any));
 
 } // namespace bingo::web

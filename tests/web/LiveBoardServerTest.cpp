@@ -178,6 +178,15 @@ TEST_F(LimitedServerTest, DropsALivePageThatReadsNothing) {
     EXPECT_EQ(status(exchange(get("/"))), "HTTP/1.1 200");
 }
 
+TEST(BoardUrl, NamesTheAddressListenedOnOrTheMachinesOwn) {
+    EXPECT_EQ(boardUrl(8080, QHostAddress(QStringLiteral("127.0.0.1"))),
+              QStringLiteral("http://127.0.0.1:8080/"));
+    const QString any = boardUrl(8081);
+    EXPECT_TRUE(any.startsWith(QStringLiteral("http://")) && any.endsWith(QStringLiteral(":8081/")))
+        << any.toStdString();
+    EXPECT_FALSE(any.contains(QStringLiteral("0.0.0.0")));
+}
+
 TEST(JoinCode, EncodesTheAddressWithItsQuietZone) {
     const QImage code = joinCode(QStringLiteral("http://192.168.1.20:8080/"), 4);
     ASSERT_FALSE(code.isNull());
