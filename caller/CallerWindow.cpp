@@ -9,8 +9,7 @@
 #include "caller/GameResults.h"
 #include "caller/GameTexts.h"
 #include "caller/JoinPanel.h"
-#include "caller/PhoneBoard.h"
-#include "caller/RoomScreen.h"
+#include "caller/RoomControls.h"
 #include "caller/RoundDialog.h"
 #include "caller/ShapeDialog.h"
 #include "caller/TableWatcher.h"
@@ -21,11 +20,9 @@
 #include "shell/ErrorBox.h"
 #include "shell/PrintSystem.h"
 #include "store/CardTable.h"
-#include "web/LiveBoard.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QClipboard>
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -62,15 +59,23 @@ CallerWindow::CallerWindow(std::unique_ptr<GameSession> session,
     : QMainWindow(parent), session_(std::move(session)), title_(std::move(title)),
       layout_(report::loadCardSheetLayout()),
       painter_(std::make_unique<report::BandPainter>(layout_)),
-      room_(std::make_unique<RoomScreen>(*painter_, *layout_)),
-      phone_(std::make_unique<PhoneBoard>()) {
-    askPort_ = [this](const QString& why, quint16 suggested) -> std::optional<quint16> {
+      room_(std::make_unique<RoomControls>(
+          *painter_, *layout_, [this]() -> const GameSession& { return *session_; },
+          [this](const QString& text, bool refusal) {
+              if (refusal)
+                  refuse(text);
+              else
+                  say(text);
+          },
+          *this)) {
+    room_->setPortAsker([this](const QString& why, quint16 suggested) -> std::optional<quint16> {
         bool ok = false;
         const int port = QInputDialog::getInt(
             this, texts::portTitle(), messages::otherPortQuestion(why) + u'\n' + texts::portLabel(),
             suggested, 1024, 65535, 1, &ok);
         return ok ? std::optional<quint16>(static_cast<quint16>(port)) : std::nullopt;
-    };
+    });
+    connect(room_.get(), &RoomControls::backToCalling, this, [this] { callBox_->setFocus(); });
     errorSink_ = [this](const QString& text) {
         const std::unique_ptr<QMessageBox> box = shell::createErrorBox(title_, text);
         box->exec();
@@ -365,10 +370,11 @@ void CallerWindow::createWidgets() {
     scroll->setWidget(results);
     column->addWidget(scroll, 1);
 
-    joinPanel_ = new JoinPanel(side_);
+    auto* joinPanel = new JoinPanel(side_);
     // Small here: the operator reads the address; the guests scan the room's screen.
-    joinPanel_->setCodeSide(72);
-    column->addWidget(joinPanel_);
+    joinPanel->setCodeSide(72);
+    column->addWidget(joinPanel);
+    room_->setJoinPanel(joinPanel);
 
     sourceLabel_ = new QLabel(this);
     statusBar()->addWidget(sourceLabel_, 1);
@@ -429,33 +435,7 @@ void CallerWindow::createActions() {
     game->addSeparator();
     add(game, texts::quitCommand(), QKeySequence(Qt::CTRL | Qt::Key_Q), &CallerWindow::quit);
     QMenu* view = menuBar()->addMenu(texts::viewMenu());
-    add(view, texts::audienceCommand(), QKeySequence(Qt::Key_F5), &CallerWindow::toggleAudience);
-    screensMenu_ = view->addMenu(texts::roomScreenMenu());
-    connect(screensMenu_, &QMenu::aboutToShow, this, &CallerWindow::fillScreens);
-    add(view, texts::showCardCommand(), QKeySequence(Qt::CTRL | Qt::Key_L),
-        &CallerWindow::showCheckedCard);
-    QAction* oneAway = view->addAction(texts::oneAwayCommand());
-    oneAway->setCheckable(true);
-    oneAway->setChecked(room_->oneAwayShown());
-    connect(oneAway, &QAction::toggled, this, [this](bool shown) {
-        room_->setOneAwayShown(shown);
-        updateAudience();
-    });
-    view->addSeparator();
-    shareAction_ = view->addAction(texts::phoneBoardCommand());
-    shareAction_->setCheckable(true);
-    shareAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
-    shareAction_->setShortcutContext(Qt::WindowShortcut);
-    addAction(shareAction_);
-    connect(shareAction_, &QAction::triggered, this, [this](bool share) {
-        if (share)
-            startSharing();
-        else
-            stopSharing();
-    });
-    copyUrlAction_ = view->addAction(texts::copyPhoneUrlCommand());
-    copyUrlAction_->setEnabled(false);
-    connect(copyUrlAction_, &QAction::triggered, this, &CallerWindow::copyPhoneUrl);
+    room_->addCommands(*view);
     view->addSeparator();
     add(view, texts::boardAloneCommand(), QKeySequence(Qt::Key_F11),
         &CallerWindow::toggleFullScreen);
@@ -482,112 +462,31 @@ void CallerWindow::anotherLaunch(const QString& source) {
 }
 
 AudienceWindow* CallerWindow::audience() const {
-    return room_->window();
+    return room_->audience();
 }
 
 void CallerWindow::toggleAudience() {
-    if (room_->isOpen()) {
-        room_->close();
-        return;
-    }
-    room_->open(roomViewOf(*session_, room_->oneAwayShown()));
-    // The operator goes on typing here, not on the room's screen.
-    activateWindow();
-    callBox_->setFocus();
+    room_->toggleAudience();
 }
 
 void CallerWindow::showCheckedCard() {
-    if (room_->window() != nullptr && room_->window()->showsCard()) {
-        room_->hideCard();
-        return;
-    }
-    const std::vector<Verdict>& verdicts = session_->lastCheck().verdicts;
-    if (verdicts.empty()) {
-        refuse(messages::noCardToShow());
-        return;
-    }
-    // With more than one card printing the serial, the winning one is the one claimed.
-    const auto winning =
-        std::find_if(verdicts.begin(), verdicts.end(), [](const Verdict& v) { return v.winning; });
-    showCardToRoom(winning != verdicts.end() ? winning->index : verdicts.front().index);
-}
-
-void CallerWindow::showCardToRoom(int card) {
-    if (!room_->showCard(*session_, card))
-        refuse(messages::roomScreenClosed());
-    callBox_->setFocus();
+    room_->showCheckedCard();
 }
 
 void CallerWindow::startSharing(std::optional<quint16> port, const QString& address) {
-    const QString PortKey = QStringLiteral("phone/port");
-    const QString AddressKey = QStringLiteral("phone/address");
-    quint16 tried = port.value_or(static_cast<quint16>(
-        CallerSettings().value(PortKey, web::LiveBoard::DefaultPort).toUInt()));
-    // The address goes with the port it was given with.
-    const QString where =
-        !address.isEmpty() || port ? address : CallerSettings().value(AddressKey).toString();
-    for (;;) {
-        try {
-            phone_->start(tried,
-                          where.isEmpty() ? QHostAddress(QHostAddress::Any) : QHostAddress(where));
-            CallerSettings().setValue(PortKey, phone_->port());
-            CallerSettings().setValue(AddressKey, where);
-            say(messages::sharing(phone_->url()));
-            break;
-        } catch (const web::ListenError& error) {
-            const QString why = QString::fromStdString(error.what());
-            const std::optional<quint16> other =
-                error.taken() ? askPort_(why, static_cast<quint16>(tried + 1)) : std::nullopt;
-            if (!other) {
-                say(messages::sharingNotStarted(why), true);
-                break;
-            }
-            tried = *other;
-        }
-    }
-    sharingChanged();
+    room_->startSharing(port, address);
 }
 
 void CallerWindow::stopSharing() {
-    phone_->stop();
-    say(messages::sharingStopped());
-    sharingChanged();
+    room_->stopSharing();
 }
 
-void CallerWindow::sharingChanged() {
-    const bool sharing = phone_->isRunning();
-    {
-        const QSignalBlocker block(shareAction_);
-        shareAction_->setChecked(sharing);
-    }
-    copyUrlAction_->setEnabled(sharing);
-    const QString url = phone_->url();
-    joinPanel_->setJoin(phone_->joinCode(4), url);
-    room_->setJoin(phone_->joinCode(8), url);
-    updateAudience();
-    callBox_->setFocus();
+const PhoneBoard& CallerWindow::phoneBoard() const {
+    return room_->phoneBoard();
 }
 
-void CallerWindow::copyPhoneUrl() {
-    if (!phone_->isRunning())
-        return;
-    QGuiApplication::clipboard()->setText(phone_->url());
-    say(messages::urlCopied(phone_->url()));
-}
-
-void CallerWindow::fillScreens() {
-    screensMenu_->clear();
-    const QScreen* chosen = room_->screen();
-    const QList<QScreen*> screens = QGuiApplication::screens();
-    for (int k = 0; k < screens.size(); ++k) {
-        QScreen* s = screens.at(k);
-        QAction* item =
-            screensMenu_->addAction(texts::screenItem(k + 1, s->name(), s->geometry().size()));
-        item->setCheckable(true);
-        item->setChecked(s == chosen);
-        connect(item, &QAction::triggered, this,
-                [this, name = s->name()] { room_->chooseScreen(name); });
-    }
+void CallerWindow::setPortAsker(PortAsker asker) {
+    room_->setPortAsker(std::move(asker));
 }
 
 void CallerWindow::updateExpectation() {
@@ -604,12 +503,6 @@ void CallerWindow::updateExpectation() {
                               game.cardCount() * holdChance(game.pattern(), game.range(), calls));
     expectation_->setText(texts::expectation(
         firstWinnerExpectedAt(game.pattern(), game.range(), game.cardCount()), expected));
-}
-
-void CallerWindow::updateAudience() {
-    const RoomView view = roomViewOf(*session_, room_->oneAwayShown());
-    room_->update(view);
-    phone_->show(view);
 }
 
 void CallerWindow::quit() {
@@ -734,7 +627,7 @@ void CallerWindow::refresh() {
                                               session_->roundWinnerCount()));
     winnersPanel_->setText(winnersPanelText(session_->rounds(), session_->winners()));
     updateExpectation();
-    updateAudience();
+    room_->refresh();
     rangeBox_->setEnabled(!started && !session_->cardSet().rangeKnown);
     const std::filesystem::path record = session_->recordFile();
     sourceLabel_->setText(
@@ -779,7 +672,6 @@ void CallerWindow::undo() {
         const int number = session_->undo();
         say(messages::undone(number));
         room_->announceTakeBack(number);
-        phone_->announce(texts::takeBackBanner(number));
     } catch (const CallRefused& refused) {
         refuse(QString::fromUtf8(refused.what()));
     } catch (const std::exception& error) {
@@ -855,7 +747,7 @@ void CallerWindow::showCheck(const CheckResult& result) {
         show->setObjectName(QStringLiteral("showCard"));
         show->setFocusPolicy(Qt::NoFocus);
         connect(show, &QPushButton::clicked, this,
-                [this, card = verdict.index] { showCardToRoom(card); });
+                [this, card = verdict.index] { room_->showCard(card); });
         auto* reject = new QPushButton(texts::rejectClaim(), row);
         reject->setObjectName(QStringLiteral("rejectClaim"));
         reject->setFocusPolicy(Qt::NoFocus);
@@ -896,7 +788,6 @@ void CallerWindow::confirmWinner(int card) {
         const Winner& winner = session_->confirmWinner(card);
         say(messages::winnerConfirmed(winner.printed, winner.round, session_->roundFilled()));
         room_->announceWinner(winner.printed);
-        phone_->announce(texts::winnerBanner(winner.printed));
     } catch (const RecordError& error) {
         fail(QString::fromUtf8(error.what()));
     } catch (const std::exception& error) {

@@ -29,9 +29,8 @@ class PreviewWindow;
 namespace bingo::caller {
 
 class AudienceWindow;
-class JoinPanel;
 class PhoneBoard;
-class RoomScreen;
+class RoomControls;
 class BoardWidget;
 class TableWatcher;
 
@@ -87,7 +86,7 @@ class CallerWindow : public QMainWindow {
     /// Asks for another port to share the phone board on, saying why (the port is taken);
     /// nullopt when the operator gives up (a number box by default).
     using PortAsker = std::function<std::optional<quint16>(const QString& why, quint16 suggested)>;
-    void setPortAsker(PortAsker asker) { askPort_ = std::move(asker); }
+    void setPortAsker(PortAsker asker);
 
     [[nodiscard]] const GameSession& session() const noexcept { return *session_; }
     /// The text of the in-window message line (refusals, resumes, table changes).
@@ -102,7 +101,7 @@ class CallerWindow : public QMainWindow {
     /// taken; stops sharing it.
     void startSharing(std::optional<quint16> port = std::nullopt, const QString& address = {});
     void stopSharing();
-    [[nodiscard]] const PhoneBoard& phoneBoard() const { return *phone_; }
+    [[nodiscard]] const PhoneBoard& phoneBoard() const;
 
     /// Shows the card of the last check on the room's screen (the winning one, when the serial
     /// is printed on more than one), or takes it off again.
@@ -147,11 +146,6 @@ class CallerWindow : public QMainWindow {
     void fitToScreen();
     void createActions();
     void fillRecentJobs();
-    void updateAudience();
-    void fillScreens();
-    void sharingChanged();
-    void copyPhoneUrl();
-    void showCardToRoom(int card);
     void updateExpectation();
     /// The folder the last file was chosen in, remembered across runs.
     [[nodiscard]] static QString lastFolder();
@@ -187,12 +181,7 @@ class CallerWindow : public QMainWindow {
     std::shared_ptr<const report::ReportLayout> layout_;
     std::unique_ptr<report::BandPainter> painter_;
     // After the painter it draws with.
-    std::unique_ptr<RoomScreen> room_;
-    std::unique_ptr<PhoneBoard> phone_;
-    PortAsker askPort_;
-    JoinPanel* joinPanel_ = nullptr;
-    QAction* shareAction_ = nullptr;
-    QAction* copyUrlAction_ = nullptr;
+    std::unique_ptr<RoomControls> room_;
     ErrorSink errorSink_;
     Confirm confirm_;
     ShapeDrawer drawShape_;
@@ -203,7 +192,6 @@ class CallerWindow : public QMainWindow {
     std::unique_ptr<preview::PreviewWindow> resultsPreview_;
     std::filesystem::path scratchDirectory_;
     QMenu* recentMenu_ = nullptr;
-    QMenu* screensMenu_ = nullptr;
 
     BoardWidget* board_ = nullptr;
     QWidget* side_ = nullptr;

@@ -14,8 +14,4 @@ QString serverFull() {
     return QStringLiteral("現在連線的人數已滿，請稍後再試。");
 }
 
-QString threadNotStarted() {
-    return QStringLiteral("無法啟動手機看板的伺服器，請重新開啟程式再試。");
-}
-
 } // namespace bingo::web::messages

@@ -9,6 +9,5 @@ namespace bingo::web::messages {
 [[nodiscard]] QString cannotListen(quint16 port, const QString& reason);
 /// To a guest beyond the cap on simultaneous clients.
 [[nodiscard]] QString serverFull();
-[[nodiscard]] QString threadNotStarted();
 
 } // namespace bingo::web::messages

@@ -18,6 +18,7 @@
 #include "shell/Translations.h"
 #include "store/ReaderMessages.h"
 #include "store/StoreMessages.h"
+#include "web/WebMessages.h"
 
 #include <QFile>
 #include <QFontInfo>
@@ -69,6 +70,8 @@ void appendCallerEntries(std::vector<Entry>& all) {
     namespace reader = bingo::store::messages::reader;
     using messages::Damage;
     const std::filesystem::path file = "/tmp/Some Folder/game-20260101-120000-000-00.jsonl";
+    const QString url = QStringLiteral("http://192.168.1.20:8080/");
+    const QString portTaken = bingo::web::messages::portTaken(8080);
     const std::filesystem::path dir = "/tmp/Some Folder";
     const QString record = QString::fromStdString(file.string());
     const QString folder = QString::fromStdString(dir.string());
@@ -90,7 +93,22 @@ void appendCallerEntries(std::vector<Entry>& all) {
         {"caller::notACardPdf", messages::notACardPdf(pdf), {pdf}},
         {"caller::noCardsInPdf", messages::noCardsInPdf(pdf), {pdf}},
         {"caller::pdfCardsDiffer", messages::pdfCardsDiffer(pdf), {pdf}},
-        {"caller::usage", messages::usage(), {"bingo-caller"}},
+        // The command line's own syntax stays as typed.
+        {"caller::usage",
+         messages::usage(),
+         {"bingo-caller [--serve[=[位址:]連接埠]]", "--serve：", "8080"}},
+        {"caller::noCardToShow", messages::noCardToShow(), {"Ctrl+F"}},
+        {"caller::roomScreenClosed", messages::roomScreenClosed(), {"F5"}},
+        {"caller::sharing", messages::sharing(url), {url, "QR"}},
+        {"caller::sharingStopped", messages::sharingStopped(), {}},
+        {"caller::sharingNotStarted", messages::sharingNotStarted(portTaken), {portTaken}},
+        {"caller::urlCopied", messages::urlCopied(url), {url}},
+        {"caller::otherPortQuestion", messages::otherPortQuestion(portTaken), {portTaken}},
+        {"web::portTaken", portTaken, {"8080"}},
+        {"web::cannotListen",
+         bingo::web::messages::cannotListen(80, QStringLiteral("Permission denied")),
+         {"Permission denied", "80"}},
+        {"web::serverFull", bingo::web::messages::serverFull(), {}},
         {"caller::unreadableRecordNotResumed",
          messages::unreadableRecordNotResumed(error),
          {error}},
