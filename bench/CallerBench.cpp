@@ -365,7 +365,7 @@ void PhoneBoardUnderLoad(benchmark::State& state) {
     const double rssConnected = residentMegabytes();
 
     std::vector<qint64> sentAt(Calls + 1, 0);
-    double worstRepaintMs = 0;
+    std::vector<double> repaintsMs;
     for (auto _ : state) {
         for (int k = 0; k < Calls; ++k) {
             game.call(order[static_cast<std::size_t>(k)]);
@@ -379,7 +379,7 @@ void PhoneBoardUnderLoad(benchmark::State& state) {
             repaint.start();
             window.showGame(view);
             window.render(&frame);
-            worstRepaintMs = std::max(worstRepaintMs, repaint.nsecsElapsed() / 1e6);
+            repaintsMs.push_back(static_cast<double>(repaint.nsecsElapsed()) / 1e6);
             pause(100);
         }
     }
@@ -405,7 +405,11 @@ void PhoneBoardUnderLoad(benchmark::State& state) {
         state.counters["p95_ms"] = lags[lags.size() * 95 / 100];
         state.counters["worst_ms"] = lags.back();
     }
-    state.counters["repaint_worst_ms"] = worstRepaintMs;
+    std::sort(repaintsMs.begin(), repaintsMs.end());
+    if (!repaintsMs.empty()) {
+        state.counters["repaint_median_ms"] = repaintsMs[repaintsMs.size() / 2];
+        state.counters["repaint_worst_ms"] = repaintsMs.back();
+    }
     state.counters["rss_growth_MB"] = std::max(rssConnected, rssAfter) - rssBefore;
 }
 BENCHMARK(PhoneBoardUnderLoad)->Arg(500)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -199,7 +199,7 @@ class LiveBoardServer::Site : public QAbstractHttpServer {
 };
 
 LiveBoardServer::LiveBoardServer(std::vector<Asset> assets, Limits limits, QObject* parent)
-    : QObject(parent), assets_(std::move(assets)), limits_(limits) {
+    : QObject(parent), assets_(std::move(assets)), limits_(limits), sweeper_(this), pinger_(this) {
     sweeper_.setInterval(SweepMs);
     connect(&sweeper_, &QTimer::timeout, this, &LiveBoardServer::sweep);
     pinger_.setInterval(limits_.pingMs);

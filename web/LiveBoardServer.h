@@ -85,6 +85,7 @@ class LiveBoardServer : public QObject {
         qint64 lastHeardMs;
     };
     std::vector<LivePage> pages_;
+    // Children, so that they move to the server's thread with it.
     QTimer sweeper_;
     QTimer pinger_;
 };

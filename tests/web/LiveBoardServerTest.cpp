@@ -178,6 +178,30 @@ TEST_F(LimitedServerTest, DropsALivePageThatReadsNothing) {
     EXPECT_EQ(status(exchange(get("/"))), "HTTP/1.1 200");
 }
 
+// On its own thread, as the caller runs it: pages served, idle connections still dropped.
+TEST(LiveBoard, ServesFromItsOwnThreadAndKeepsItsRules) {
+    LiveBoardServer::Limits limits;
+    limits.idleMs = 300;
+    LiveBoard board(limits);
+    const quint16 port = board.start(0, QHostAddress::LocalHost);
+    ASSERT_NE(port, 0);
+    QTcpSocket idle;
+    idle.connectToHost(QHostAddress::LocalHost, port);
+    ASSERT_TRUE(idle.waitForConnected(2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return board.connectionCount() == 1; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return board.connectionCount() == 0; }, 4000))
+        << "an idle connection was kept";
+    board.publish(R"({"calls":[]})");
+    QWebSocket page;
+    bool heard = false;
+    QObject::connect(&page, &QWebSocket::textMessageReceived,
+                     [&heard](const QString& text) { heard = text.size() > 1; });
+    page.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/live").arg(port)));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return heard; }, 3000));
+    board.stop();
+    EXPECT_FALSE(board.isRunning());
+}
+
 TEST(BoardUrl, NamesTheAddressListenedOnOrTheMachinesOwn) {
     EXPECT_EQ(boardUrl(8080, QHostAddress(QStringLiteral("127.0.0.1"))),
               QStringLiteral("http://127.0.0.1:8080/"));
