@@ -196,7 +196,7 @@ void RoomControls::fillScreens() {
         item->setCheckable(true);
         item->setChecked(s == chosen);
         connect(item, &QAction::triggered, this,
-                [this, name = s->name()] { room_->chooseScreen(name); });
+                [this, name = s->name(), k] { room_->chooseScreen(name, k); });
     }
 }
 

@@ -15,12 +15,17 @@ namespace bingo::caller {
 namespace {
 
 const QString ScreenKey = QStringLiteral("audience/screen");
+const QString ScreenAtKey = QStringLiteral("audience/screenAt");
 const QString OneAwayKey = QStringLiteral("audience/oneAway");
 
 } // namespace
 
-int roomScreenIndex(const QStringList& screens, int primary, const QString& remembered) {
+int roomScreenIndex(const QStringList& screens, int primary, const QString& remembered,
+                    int rememberedAt) {
     if (!remembered.isEmpty()) {
+        if (rememberedAt >= 0 && rememberedAt < screens.size() &&
+            screens.at(rememberedAt) == remembered)
+            return rememberedAt;
         const qsizetype at = screens.indexOf(remembered);
         if (at >= 0)
             return static_cast<int>(at);
@@ -50,8 +55,9 @@ QScreen* RoomScreen::screen() const {
     for (const QScreen* s : screens)
         names << s->name();
     const int primary = static_cast<int>(screens.indexOf(QGuiApplication::primaryScreen()));
-    return screens.at(
-        roomScreenIndex(names, primary, CallerSettings().value(ScreenKey).toString()));
+    const CallerSettings settings;
+    return screens.at(roomScreenIndex(names, primary, settings.value(ScreenKey).toString(),
+                                      settings.value(ScreenAtKey, -1).toInt()));
 }
 
 void RoomScreen::open(const RoomView& view) {
@@ -81,8 +87,10 @@ bool RoomScreen::holdsScreenSaver() const {
     return inhibitor_ && inhibitor_->isActive();
 }
 
-void RoomScreen::chooseScreen(const QString& name) {
-    CallerSettings().setValue(ScreenKey, name);
+void RoomScreen::chooseScreen(const QString& name, int at) {
+    CallerSettings settings;
+    settings.setValue(ScreenKey, name);
+    settings.setValue(ScreenAtKey, at);
     if (window_ && window_->isVisible()) {
         QScreen* room = screen();
         if (room == nullptr)

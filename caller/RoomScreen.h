@@ -21,10 +21,11 @@ namespace bingo::caller {
 class AudienceWindow;
 class ScreenSaverInhibitor;
 
-/// The screen the room sees among screens (by name): the one remembered when it is there, else
-/// the first that is not the primary (the projector beside a laptop), else the primary.
+/// The screen the room sees among screens (by name): the one remembered when it is there (by
+/// its place too, when two screens share a name), else the first that is not the primary (the
+/// projector beside a laptop), else the primary.
 [[nodiscard]] int roomScreenIndex(const QStringList& screens, int primary,
-                                  const QString& remembered);
+                                  const QString& remembered, int rememberedAt = -1);
 
 /// The room's screen as the control window drives it: opens the audience window full screen
 /// on the chosen screen (remembered across runs) with the screen saver held off, keeps it
@@ -45,8 +46,9 @@ class RoomScreen : public QObject {
     void close();
     [[nodiscard]] bool holdsScreenSaver() const;
 
-    /// The screen chosen for the room (by name), remembered; moves an open window there.
-    void chooseScreen(const QString& name);
+    /// The screen chosen for the room (by name, and its place among the screens), remembered;
+    /// moves an open window there.
+    void chooseScreen(const QString& name, int at);
     /// The screen the window opens on now.
     [[nodiscard]] QScreen* screen() const;
 

@@ -141,6 +141,11 @@ TEST(RoomScreen, OpensOnTheRememberedScreenElseTheSecond) {
     for (const auto& c : cases)
         EXPECT_EQ(roomScreenIndex(c.screens, c.primary, c.remembered), c.expected)
             << c.screens.join(u',').toStdString() << " / " << c.remembered.toStdString();
+    // Two screens of one name (two X screens of one server): the place decides.
+    const QStringList same{QStringLiteral("screen"), QStringLiteral("screen")};
+    EXPECT_EQ(roomScreenIndex(same, 0, QStringLiteral("screen"), 1), 1);
+    EXPECT_EQ(roomScreenIndex(same, 0, QStringLiteral("screen"), 0), 0);
+    EXPECT_EQ(roomScreenIndex(same, 0, QStringLiteral("screen"), 5), 0);
 }
 
 // A stand-in for the desktop's screen saver, on its own bus connection and thread.
