@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
+#include <algorithm>
 
 namespace bingo::caller {
 
@@ -43,10 +44,12 @@ void JoinPanel::showCode() {
         code_->clear();
         return;
     }
-    // Modules stay square and sharp: scaled without smoothing, at the screen's own pixels.
+    // Every module the same whole number of the screen's own pixels, so that a camera reads
+    // it: the code comes one pixel to a module and is enlarged by a whole factor.
     const qreal ratio = devicePixelRatioF();
+    const int factor = std::max(1, static_cast<int>(side_ * ratio) / image_.width());
     QPixmap pixmap = QPixmap::fromImage(
-        image_.scaled(QSize(side_, side_) * ratio, Qt::KeepAspectRatio, Qt::FastTransformation));
+        image_.scaled(image_.size() * factor, Qt::IgnoreAspectRatio, Qt::FastTransformation));
     pixmap.setDevicePixelRatio(ratio);
     code_->setPixmap(pixmap);
 }

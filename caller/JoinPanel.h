@@ -14,7 +14,7 @@ class JoinPanel : public QWidget {
   public:
     explicit JoinPanel(QWidget* parent = nullptr);
 
-    /// The code and the address; a null code hides the panel.
+    /// The code (one pixel to a module) and the address; a null code hides the panel.
     void setJoin(const QImage& code, const QString& url);
     /// The side of the code on screen, in device-independent pixels.
     void setCodeSide(int side);

@@ -34,8 +34,8 @@ QString PhoneBoard::url() const {
     return isRunning() ? web::boardUrl(board_->port(), board_->address()) : QString();
 }
 
-QImage PhoneBoard::joinCode(int module) const {
-    return isRunning() ? web::joinCode(url(), module) : QImage();
+QImage PhoneBoard::joinCode() const {
+    return isRunning() ? web::joinCode(url(), 1) : QImage();
 }
 
 void PhoneBoard::show(const RoomView& view) {

@@ -31,7 +31,8 @@ class PhoneBoard : public QObject {
     [[nodiscard]] quint16 port() const;
     /// What a guest's phone opens, while running (else empty), and its QR code.
     [[nodiscard]] QString url() const;
-    [[nodiscard]] QImage joinCode(int module) const;
+    /// One pixel to a module.
+    [[nodiscard]] QImage joinCode() const;
 
     void show(const RoomView& view);
     /// A banner for the pages with the next view (a winner, a call taken back).

@@ -172,8 +172,8 @@ void RoomControls::sharingChanged() {
     }
     const QString url = phone_->url();
     if (joinPanel_ != nullptr)
-        joinPanel_->setJoin(phone_->joinCode(4), url);
-    room_->setJoin(phone_->joinCode(8), url);
+        joinPanel_->setJoin(phone_->joinCode(), url);
+    room_->setJoin(phone_->joinCode(), url);
     refresh();
     Q_EMIT backToCalling();
 }

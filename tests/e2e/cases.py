@@ -957,6 +957,11 @@ def case_caller_phone_board(exe, state, work):
     port = free_port()
     with Caller(caller_exe(state), state, work, args=[f"--serve=127.0.0.1:{port}"]) as caller, \
             Browser(work) as browser:
+        # The control window's join code reads as the page's address.
+        caller.display.save_ppm(caller.window, work / "control.ppm")
+        scanned = run(["zbarimg", "-q", "--raw", str(work / "control.ppm")], check_rc=False)
+        check(scanned.stdout.strip() == f"http://127.0.0.1:{port}/",
+              f"the join code reads {scanned.stdout.strip()!r}")
         page_state = "return document.getElementById('status').className;"
         browser.open(f"http://127.0.0.1:{port}/")
         wait_until(lambda: browser.run(page_state) == "connected", 15, "the page to connect")

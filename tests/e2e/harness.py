@@ -420,6 +420,16 @@ class Display:
         return b"".join(rows)
 
 
+    def save_ppm(self, wid, path, screen=0):
+        """Window wid's pixels as a PPM picture (for tools that read pictures, not windows)."""
+        _, _, width, height = self.geometry(wid)
+        pixels = self.snapshot(wid, screen=screen)
+        rgb = bytearray()
+        for k in range(0, len(pixels), 4):  # the frame buffer holds B, G, R, unused
+            rgb += bytes((pixels[k + 2], pixels[k + 1], pixels[k]))
+        pathlib.Path(path).write_bytes(f"P6 {width} {height} 255\n".encode() + bytes(rgb))
+
+
 # ----------------------------------------------------------------------------------------------
 # The program under test
 
