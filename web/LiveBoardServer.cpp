@@ -36,16 +36,24 @@ class LiveBoardServer::Gate : public QTcpServer {
         return static_cast<int>(open_.size());
     }
 
-    /// Checks every connection that is not a live page: dropped when idle too long. A live
-    /// page's socket belongs to its WebSocket, which keeps its own rules.
+    /// Checks every connection that is not a live page: dropped when idle too long, or when
+    /// a request of it takes too long to arrive (a client that sends a byte now and then holds
+    /// no place for ever). A live page's socket belongs to its WebSocket, which keeps its own
+    /// rules.
     void sweep(const std::vector<QWebSocket*>& pages) {
         forgetClosed();
         const qint64 now = clock_.elapsed();
-        std::vector<QTcpSocket*> idle;
-        for (const Watch& watch : open_)
-            if (!isLive(*watch.socket, pages) && now - watch.lastHeardMs > limits_.idleMs)
-                idle.push_back(watch.socket);
-        for (QTcpSocket* socket : idle)
+        std::vector<QTcpSocket*> slow;
+        for (const Watch& watch : open_) {
+            if (isLive(*watch.socket, pages))
+                continue;
+            const bool idle = now - watch.lastHeardMs > limits_.idleMs;
+            const bool dragging =
+                watch.received > 0 && now - watch.requestStartedMs > limits_.requestMs;
+            if (idle || dragging)
+                slow.push_back(watch.socket);
+        }
+        for (QTcpSocket* socket : slow)
             socket->abort();
     }
 
@@ -73,20 +81,35 @@ class LiveBoardServer::Gate : public QTcpServer {
             accepted->disconnectFromHost();
             return;
         }
-        open_.push_back({accepted, 0, clock_.elapsed()});
+        open_.push_back({accepted, 0, clock_.elapsed(), 0});
         // Connected before the HTTP server's own handler, so it sees each chunk first. (The
         // HTTP server drops every connection of a socket it upgrades to a WebSocket: this one
         // too, and the watch then only notices that the socket is gone or live.)
         connect(accepted, &QTcpSocket::readyRead, this, [this, accepted] { heard(accepted); });
+        // An answer on its way: what the client sends next is another request.
+        connect(accepted, &QTcpSocket::bytesWritten, this,
+                [this, accepted] { answered(accepted); });
         addPendingConnection(accepted);
     }
 
   private:
     struct Watch {
         QPointer<QTcpSocket> socket;
-        qint64 received;
+        qint64 received; ///< since the last answer
         qint64 lastHeardMs;
+        qint64 requestStartedMs;
     };
+
+    std::vector<Watch>::iterator watchOf(const QTcpSocket* socket) {
+        return std::find_if(open_.begin(), open_.end(),
+                            [socket](const Watch& w) { return w.socket == socket; });
+    }
+
+    void answered(const QTcpSocket* socket) {
+        const auto at = watchOf(socket);
+        if (at != open_.end())
+            at->received = 0;
+    }
 
     static bool isLive(const QTcpSocket& socket, const std::vector<QWebSocket*>& pages) {
         return std::any_of(pages.begin(), pages.end(), [&socket](const QWebSocket* page) {
@@ -111,11 +134,12 @@ class LiveBoardServer::Gate : public QTcpServer {
     }
 
     void heard(QTcpSocket* socket) {
-        const auto at = std::find_if(open_.begin(), open_.end(),
-                                     [socket](const Watch& w) { return w.socket == socket; });
+        const auto at = watchOf(socket);
         if (at == open_.end())
             return;
         at->lastHeardMs = clock_.elapsed();
+        if (at->received == 0)
+            at->requestStartedMs = at->lastHeardMs;
         at->received += socket->bytesAvailable();
         // No request to this server is larger, and a client that asks without reading the
         // answers would have them pile up here.

@@ -38,7 +38,8 @@ class LiveBoardServer : public QObject {
   public:
     struct Limits {
         int maxClients = 1000;
-        qint64 maxRequestBytes = 16 * 1024;  ///< what a connection may send before it is dropped
+        qint64 maxRequestBytes = 16 * 1024;  ///< what a client may send before it is answered
+        int requestMs = 10000;               ///< from a request's first byte to its answer, at most
         qint64 maxBacklogBytes = 256 * 1024; ///< unsent bytes to a client that does not read
         int idleMs = 20000;                  ///< a connection that is not a live page
         int pingMs = 15000;

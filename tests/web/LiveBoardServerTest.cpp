@@ -3,6 +3,7 @@
 #include "web/JoinCode.h"
 #include "web/LiveBoard.h"
 
+#include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -136,6 +137,7 @@ class LimitedServerTest : public ServerTest {
         LiveBoardServer::Limits limits;
         limits.maxClients = 3;
         limits.idleMs = 300;
+        limits.requestMs = 600;
         limits.maxBacklogBytes = 64 * 1024;
         return limits;
     }
@@ -156,6 +158,42 @@ TEST_F(LimitedServerTest, RefusesClientsBeyondTheCapAndDropsIdleOnes) {
     // Idle connections go, and a guest gets the page again.
     EXPECT_TRUE(QTest::qWaitFor([&] { return server_.connectionCount() == 0; }, 4000));
     EXPECT_EQ(status(exchange(get("/"))), "HTTP/1.1 200");
+}
+
+// A request that never ends (a byte now and then) loses its place; a browser that asks for
+// page after page on one connection keeps it.
+TEST_F(LimitedServerTest, DropsARequestThatDragsOnButNotAKeptConnection) {
+    QTcpSocket slow;
+    slow.connectToHost(QHostAddress::LocalHost, port_);
+    ASSERT_TRUE(slow.waitForConnected(2000));
+    QElapsedTimer held;
+    held.start();
+    slow.write("GET / HTTP/1.1\r\n");
+    while (slow.state() == QAbstractSocket::ConnectedState && held.elapsed() < 5000) {
+        slow.write("X-Slow: 1\r\n");
+        QTest::qWait(100); // never idle, never done
+    }
+    EXPECT_NE(slow.state(), QAbstractSocket::ConnectedState) << "a dragging request kept its place";
+    EXPECT_LT(held.elapsed(), 3000);
+
+    QTcpSocket browser;
+    browser.connectToHost(QHostAddress::LocalHost, port_);
+    ASSERT_TRUE(browser.waitForConnected(2000));
+    const QByteArray request =
+        "GET /board.js HTTP/1.1\r\nHost: 127.0.0.1\r\nUser-Agent: " + QByteArray(900, 'u') +
+        "\r\n\r\n";
+    for (int k = 0; k < 40; ++k) { // 40 kB in all, far over one request's limit
+        browser.write(request);
+        QByteArray answer;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                answer += browser.readAll();
+                return answer.contains("\"use strict\"") || !browser.isOpen();
+            },
+            2000))
+            << "request " << k;
+        ASSERT_TRUE(answer.startsWith("HTTP/1.1 200")) << "request " << k;
+    }
 }
 
 TEST_F(LimitedServerTest, DropsALivePageThatReadsNothing) {
