@@ -4,7 +4,7 @@
 #include "caller/BoardWidget.h"
 #include "caller/CallerMessages.h"
 #include "caller/CallerSettings.h"
-#include "caller/CardView.h"
+#include "caller/CheckPanel.h"
 #include "caller/Expectation.h"
 #include "caller/GameResults.h"
 #include "caller/GameTexts.h"
@@ -364,10 +364,11 @@ void CallerWindow::createWidgets() {
 
     auto* scroll = new QScrollArea(side_);
     scroll->setWidgetResizable(true);
-    auto* results = new QWidget(scroll);
-    checkLayout_ = new QVBoxLayout(results);
-    checkLayout_->addStretch();
-    scroll->setWidget(results);
+    checkPanel_ = new CheckPanel(*painter_, *layout_, scroll);
+    connect(checkPanel_, &CheckPanel::confirmAsked, this, &CallerWindow::confirmWinner);
+    connect(checkPanel_, &CheckPanel::rejectAsked, this, &CallerWindow::rejectClaim);
+    connect(checkPanel_, &CheckPanel::showToRoomAsked, room_.get(), &RoomControls::showCard);
+    scroll->setWidget(checkPanel_);
     column->addWidget(scroll, 1);
 
     auto* joinPanel = new JoinPanel(side_);
@@ -702,71 +703,17 @@ void CallerWindow::checkTyped() {
 }
 
 void CallerWindow::showCheck(const CheckResult& result) {
-    // The stretch at the end stays; the rows of the previous check go.
-    while (checkLayout_->count() > 1) {
-        const std::unique_ptr<QLayoutItem> item(checkLayout_->takeAt(0));
-        const std::unique_ptr<QWidget> row(item->widget());
-    }
-    const Game& game = session_->game();
-    if (result.verdicts.empty()) {
+    std::vector<int> confirmed;
+    for (const Winner& w : session_->winners())
+        if (w.round == session_->currentRound())
+            confirmed.push_back(w.card);
+    const int winning = checkPanel_->show(result, session_->game(), confirmed);
+    if (result.verdicts.empty())
         say(messages::noCardWithSerial(result.printed), true);
-        return;
-    }
-    int winning = 0;
-    for (const Verdict& verdict : result.verdicts) {
-        auto* row = new QWidget(checkLayout_->parentWidget());
-        auto* layout = new QHBoxLayout(row);
-        auto* view = new CardView(*painter_, *layout_, row);
-        std::array<bool, cards::NumbersPerCard> called{};
-        const cards::Card& card = game.card(verdict.index);
-        for (int k = 0; k < cards::NumbersPerCard; ++k)
-            called[static_cast<std::size_t>(k)] =
-                game.isCalled(card.numbers[static_cast<std::size_t>(k)]);
-        view->setCard(card, called, verdict.lines);
-        view->setMinimumSize(320, 305);
-        auto* text = new QLabel(verdictText(verdict, game.pattern(), game.callCount()), row);
-        text->setObjectName(QStringLiteral("verdict"));
-        text->setWordWrap(true);
-        text->setTextFormat(Qt::PlainText);
-        text->setMinimumWidth(180);
-        text->setStyleSheet(verdict.winning ? QStringLiteral("color: #1b5e20; font-weight: bold;")
-                                            : QString());
-        auto* verdictColumn = new QVBoxLayout;
-        verdictColumn->addWidget(text);
-        const bool confirmed = std::any_of(
-            session_->winners().begin(), session_->winners().end(), [&](const Winner& w) {
-                return w.round == session_->currentRound() && w.card == verdict.index;
-            });
-        auto* confirm = new QPushButton(texts::confirmWinner(), row);
-        confirm->setObjectName(QStringLiteral("confirmWinner"));
-        confirm->setEnabled(verdict.winning && !confirmed);
-        confirm->setFocusPolicy(Qt::NoFocus);
-        connect(confirm, &QPushButton::clicked, this,
-                [this, card = verdict.index] { confirmWinner(card); });
-        auto* show = new QPushButton(texts::showCardButton(), row);
-        show->setObjectName(QStringLiteral("showCard"));
-        show->setFocusPolicy(Qt::NoFocus);
-        connect(show, &QPushButton::clicked, this,
-                [this, card = verdict.index] { room_->showCard(card); });
-        auto* reject = new QPushButton(texts::rejectClaim(), row);
-        reject->setObjectName(QStringLiteral("rejectClaim"));
-        reject->setFocusPolicy(Qt::NoFocus);
-        connect(reject, &QPushButton::clicked, this,
-                [this, card = verdict.index] { rejectClaim(card); });
-        auto* buttons = new QHBoxLayout;
-        buttons->addWidget(confirm);
-        buttons->addWidget(reject);
-        buttons->addWidget(show);
-        buttons->addStretch();
-        verdictColumn->addLayout(buttons);
-        verdictColumn->addStretch();
-        layout->addWidget(view, 3);
-        layout->addLayout(verdictColumn, 2);
-        checkLayout_->insertWidget(checkLayout_->count() - 1, row);
-        winning += verdict.winning ? 1 : 0;
-    }
-    say(messages::checked(result.printed, static_cast<qsizetype>(result.verdicts.size()), winning),
-        false);
+    else
+        say(messages::checked(result.printed, static_cast<qsizetype>(result.verdicts.size()),
+                              winning),
+            false);
 }
 
 void CallerWindow::confirmCheckedWinner() {

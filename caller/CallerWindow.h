@@ -29,6 +29,7 @@ class PreviewWindow;
 namespace bingo::caller {
 
 class AudienceWindow;
+class CheckPanel;
 class PhoneBoard;
 class RoomControls;
 class BoardWidget;
@@ -205,7 +206,7 @@ class CallerWindow : public QMainWindow {
     QLabel* expectation_ = nullptr;
     QString expectationFor_; // the round, range and cards the expectation was worked out for
     QLabel* winnersPanel_ = nullptr;
-    QVBoxLayout* checkLayout_ = nullptr;
+    CheckPanel* checkPanel_ = nullptr;
     QLabel* sourceLabel_ = nullptr;
     TableWatcher* watcher_ = nullptr;
 };
