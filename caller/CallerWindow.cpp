@@ -373,7 +373,7 @@ void CallerWindow::createWidgets() {
 
     auto* joinPanel = new JoinPanel(side_);
     // Small here: the operator reads the address; the guests scan the room's screen.
-    joinPanel->setCodeSide(72);
+    joinPanel->setCodeSide(80);
     column->addWidget(joinPanel);
     room_->setJoinPanel(joinPanel);
 

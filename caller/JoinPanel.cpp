@@ -47,7 +47,7 @@ void JoinPanel::showCode() {
     // Every module the same whole number of the screen's own pixels, so that a camera reads
     // it: the code comes one pixel to a module and is enlarged by a whole factor.
     const qreal ratio = devicePixelRatioF();
-    const int factor = std::max(1, static_cast<int>(side_ * ratio) / image_.width());
+    const int factor = std::max(1, qRound(side_ * ratio / image_.width()));
     QPixmap pixmap = QPixmap::fromImage(
         image_.scaled(image_.size() * factor, Qt::IgnoreAspectRatio, Qt::FastTransformation));
     pixmap.setDevicePixelRatio(ratio);
