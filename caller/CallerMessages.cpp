@@ -228,6 +228,10 @@ QString urlCopied(const QString& url) {
     return QStringLiteral("已複製手機看板網址：%1").arg(url);
 }
 
+QString portNow(quint16 port) {
+    return QStringLiteral("手機看板現在用連接埠 %1。").arg(port);
+}
+
 QString otherPortQuestion(const QString& why) {
     return why + QStringLiteral("\n要改用哪一個連接埠？");
 }

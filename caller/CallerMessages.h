@@ -96,6 +96,8 @@ enum class Damage {
 [[nodiscard]] QString sharingStopped();
 [[nodiscard]] QString sharingNotStarted(const QString& why);
 [[nodiscard]] QString urlCopied(const QString& url);
+/// The port the phone board uses, before the question of another.
+[[nodiscard]] QString portNow(quint16 port);
 /// Why the port cannot be used, and the question of another.
 [[nodiscard]] QString otherPortQuestion(const QString& why);
 /// roundLabel(): "第 2 輪：三條線「電鍋」1 名"

@@ -412,6 +412,10 @@ QString copyPhoneUrlCommand() {
     return QStringLiteral("複製手機看板網址");
 }
 
+QString phonePortCommand() {
+    return QStringLiteral("手機看板的連接埠…");
+}
+
 QString portTitle() {
     return QStringLiteral("手機看板的連接埠");
 }

@@ -125,6 +125,7 @@ namespace texts {
 [[nodiscard]] QString joinCaption();
 [[nodiscard]] QString phoneBoardCommand();
 [[nodiscard]] QString copyPhoneUrlCommand();
+[[nodiscard]] QString phonePortCommand();
 [[nodiscard]] QString portTitle();
 [[nodiscard]] QString portLabel();
 /// F1: every key of the window, a line each.

@@ -70,6 +70,8 @@ void RoomControls::addCommands(QMenu& menu) {
         else
             stopSharing();
     });
+    QAction* port = menu.addAction(texts::phonePortCommand());
+    connect(port, &QAction::triggered, this, &RoomControls::choosePort);
     copyUrlAction_ = menu.addAction(texts::copyPhoneUrlCommand());
     copyUrlAction_->setEnabled(false);
     connect(copyUrlAction_, &QAction::triggered, this, &RoomControls::copyPhoneUrl);
@@ -155,6 +157,22 @@ void RoomControls::startSharing(std::optional<quint16> port, const QString& addr
         }
     }
     sharingChanged();
+}
+
+void RoomControls::choosePort() {
+    const auto now =
+        static_cast<quint16>(CallerSettings().value(PortKey, web::LiveBoard::DefaultPort).toUInt());
+    const std::optional<quint16> chosen =
+        askPort_ ? askPort_(messages::portNow(now), now) : std::nullopt;
+    if (!chosen || *chosen == now) {
+        Q_EMIT backToCalling();
+        return;
+    }
+    CallerSettings().setValue(PortKey, *chosen);
+    if (phone_->isRunning())
+        startSharing(*chosen, CallerSettings().value(AddressKey).toString());
+    else
+        Q_EMIT backToCalling();
 }
 
 void RoomControls::stopSharing() {

@@ -68,6 +68,8 @@ class RoomControls : public QObject {
     /// 8080 on every address the first time), asking for another port while it is taken.
     void startSharing(std::optional<quint16> port = std::nullopt, const QString& address = {});
     void stopSharing();
+    /// Asks which port to share on (remembered); a board being shared moves there.
+    void choosePort();
     [[nodiscard]] const PhoneBoard& phoneBoard() const { return *phone_; }
 
   Q_SIGNALS:

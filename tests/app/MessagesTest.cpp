@@ -103,6 +103,7 @@ void appendCallerEntries(std::vector<Entry>& all) {
         {"caller::sharingStopped", messages::sharingStopped(), {}},
         {"caller::sharingNotStarted", messages::sharingNotStarted(portTaken), {portTaken}},
         {"caller::urlCopied", messages::urlCopied(url), {url}},
+        {"caller::portNow", messages::portNow(8080), {"8080"}},
         {"caller::otherPortQuestion", messages::otherPortQuestion(portTaken), {portTaken}},
         {"web::portTaken", portTaken, {"8080"}},
         {"web::cannotListen",

@@ -314,16 +314,27 @@ TEST_F(CallerWindowTest, EveryCommandIsInAMenuWithItsKey) {
         for (QAction* action : menu->menu()->actions())
             if (!action->isSeparator())
                 shown.push_back(action->text() + u'\t' + action->shortcut().toString());
-    const std::vector<QString> expected{"開啟彩卷 PDF…\tCtrl+O", "最近的列印工作\t",
-                                        "抽號\tCtrl+D",          "收回上一個號碼…\tCtrl+Z",
-                                        "核對序號\tCtrl+F",      "確認中獎\tCtrl+Y",
-                                        "設定這一輪…\tCtrl+E",   "下一輪…\tCtrl+R",
-                                        "匯出結果…\tCtrl+S",     "新的一局…\tCtrl+N",
-                                        "結束\tCtrl+Q",          "觀眾畫面（投影）\tF5",
-                                        "觀眾畫面的螢幕\t",      "把對獎的彩卷給全場看\tCtrl+L",
-                                        "觀眾畫面顯示聽牌數\t",  "在手機上顯示號碼盤\tCtrl+M",
-                                        "複製手機看板網址\t",    "只顯示號碼盤（投影）\tF11",
-                                        "按鍵說明\tF1",          "關於賓果對獎\t"};
+    const std::vector<QString> expected{"開啟彩卷 PDF…\tCtrl+O",
+                                        "最近的列印工作\t",
+                                        "抽號\tCtrl+D",
+                                        "收回上一個號碼…\tCtrl+Z",
+                                        "核對序號\tCtrl+F",
+                                        "確認中獎\tCtrl+Y",
+                                        "設定這一輪…\tCtrl+E",
+                                        "下一輪…\tCtrl+R",
+                                        "匯出結果…\tCtrl+S",
+                                        "新的一局…\tCtrl+N",
+                                        "結束\tCtrl+Q",
+                                        "觀眾畫面（投影）\tF5",
+                                        "觀眾畫面的螢幕\t",
+                                        "把對獎的彩卷給全場看\tCtrl+L",
+                                        "觀眾畫面顯示聽牌數\t",
+                                        "在手機上顯示號碼盤\tCtrl+M",
+                                        "手機看板的連接埠…\t",
+                                        "複製手機看板網址\t",
+                                        "只顯示號碼盤（投影）\tF11",
+                                        "按鍵說明\tF1",
+                                        "關於賓果對獎\t"};
     EXPECT_EQ(shown, expected);
 }
 
@@ -419,6 +430,16 @@ TEST_F(CallerWindowTest, SharesTheBoardWithPhonesAndSurvivesATakenPort) {
     for (const QString& secret : {QStringLiteral("/tmp"), QStringLiteral("serial"),
                                   QStringLiteral("numbers"), QStringLiteral("record")})
         EXPECT_FALSE(board.contains(secret)) << secret.toStdString();
+
+    // Another port chosen while sharing: the board moves there.
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+    const quint16 next = probe.serverPort();
+    probe.close();
+    window_.setPortAsker([next](const QString&, quint16) { return std::optional<quint16>(next); });
+    menuCommand(window_, QStringLiteral("手機看板的連接埠…"))->trigger();
+    EXPECT_EQ(window_.phoneBoard().port(), next);
+    EXPECT_TRUE(window_.phoneBoard().isRunning());
 
     window_.stopSharing();
     EXPECT_FALSE(window_.phoneBoard().isRunning());
