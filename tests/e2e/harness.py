@@ -806,7 +806,15 @@ class Browser:
                 return self._call("GET", "/status", timeout=2)["ready"]
             except OSError:
                 return False
-        wait_until(ready, 20, "chromedriver to answer")
+        try:
+            wait_until(ready, 20, "chromedriver to answer")
+            self._open_session()
+        except BaseException:
+            self.__exit__(None, None, None)  # a half-started browser is stopped, not left
+            raise
+        return self
+
+    def _open_session(self):
         profile = self.work / "chromium-profile"
         options = {"binary": "/usr/bin/chromium",
                    "args": ["--headless=new", "--no-sandbox", "--disable-gpu",
@@ -820,7 +828,6 @@ class Browser:
         created = self._call("POST", "/session", {"capabilities": {"alwaysMatch": {
             "browserName": "chrome", "goog:chromeOptions": options}}}, timeout=60)
         self.session = created["sessionId"]
-        return self
 
     def __exit__(self, *exc):
         if self.session:
@@ -829,9 +836,14 @@ class Browser:
             except OSError:
                 pass
         if self.driver:
-            self.driver.kill()
+            # chromedriver leads a process group of its own: the browser goes with it.
+            try:
+                os.killpg(self.driver.pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
             self.driver.wait()
             self.log.close()
+            self.driver = None
         return False
 
     def open(self, url):
