@@ -83,10 +83,6 @@ void RoomScreen::close() {
     inhibitor_.reset();
 }
 
-bool RoomScreen::holdsScreenSaver() const {
-    return inhibitor_ && inhibitor_->isActive();
-}
-
 void RoomScreen::chooseScreen(const QString& name, int at) {
     CallerSettings settings;
     settings.setValue(ScreenKey, name);

@@ -44,7 +44,6 @@ class RoomScreen : public QObject {
     [[nodiscard]] bool isOpen() const { return window() != nullptr; }
     void open(const RoomView& view);
     void close();
-    [[nodiscard]] bool holdsScreenSaver() const;
 
     /// The screen chosen for the room (by name, and its place among the screens), remembered;
     /// moves an open window there.

@@ -72,12 +72,6 @@ int LiveBoard::connectionCount() const {
     return count;
 }
 
-int LiveBoard::livePageCount() const {
-    int count = 0;
-    onServerThread([&] { count = server_->livePageCount(); });
-    return count;
-}
-
 namespace {
 
 bool isPrivate(const QHostAddress& address) {

@@ -37,10 +37,8 @@ class LiveBoard : public QObject {
     /// The board as every page shows it now (JSON); returns at once.
     void publish(const QByteArray& state);
 
-    /// Open connections and live pages, asked of the server's thread (for tests and the
-    /// operator's status line).
+    /// Open connections, asked of the server's thread.
     [[nodiscard]] int connectionCount() const;
-    [[nodiscard]] int livePageCount() const;
 
   private:
     template <typename Work> void onServerThread(Work&& work) const;
