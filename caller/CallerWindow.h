@@ -95,7 +95,8 @@ class CallerWindow : public QMainWindow {
     [[nodiscard]] QString winners() const;
     /// The room's screen, while it is open (F5), else nullptr.
     [[nodiscard]] AudienceWindow* audience() const;
-    /// Opens the room's screen (full screen, on the second screen when there is one) or closes it.
+    /// Opens the room's screen (full screen, on the screen chosen for it: the second one when
+    /// there is one and none was chosen) or closes it.
     void toggleAudience();
     /// Shares the board with the guests' phones on port of address (the ones used last by
     /// default; 8080 on every address the first time), asking for another port while it is
