@@ -13,6 +13,7 @@
 #include "caller/RoundDialog.h"
 #include "caller/ShapeDialog.h"
 #include "caller/TableWatcher.h"
+#include "caller/WindowCommand.h"
 #include "preview/PdfPageSource.h"
 #include "preview/PreviewWindow.h"
 #include "report/BandPainter.h"
@@ -405,14 +406,8 @@ void CallerWindow::fitToScreen() {
 void CallerWindow::createActions() {
     const auto add = [this](QMenu* menu, const QString& text, const QKeySequence& keys,
                             void (CallerWindow::*slot)()) {
-        auto* action = new QAction(text, this);
-        action->setShortcut(keys);
-        action->setShortcutContext(Qt::WindowShortcut);
+        QAction* action = addWindowCommand(*this, menu, text, keys);
         connect(action, &QAction::triggered, this, slot);
-        // The actions belong to the window, so their keys work with the menu bar hidden too.
-        addAction(action);
-        if (menu != nullptr)
-            menu->addAction(action);
         return action;
     };
     QMenu* game = menuBar()->addMenu(texts::gameMenu());
@@ -703,11 +698,7 @@ void CallerWindow::checkTyped() {
 }
 
 void CallerWindow::showCheck(const CheckResult& result) {
-    std::vector<int> confirmed;
-    for (const Winner& w : session_->winners())
-        if (w.round == session_->currentRound())
-            confirmed.push_back(w.card);
-    const int winning = checkPanel_->show(result, session_->game(), confirmed);
+    const int winning = checkPanel_->show(result, *session_);
     if (result.verdicts.empty())
         say(messages::noCardWithSerial(result.printed), true);
     else
@@ -718,11 +709,7 @@ void CallerWindow::showCheck(const CheckResult& result) {
 
 void CallerWindow::confirmCheckedWinner() {
     for (const Verdict& verdict : session_->lastCheck().verdicts) {
-        const bool confirmed = std::any_of(
-            session_->winners().begin(), session_->winners().end(), [&](const Winner& w) {
-                return w.round == session_->currentRound() && w.card == verdict.index;
-            });
-        if (verdict.winning && !confirmed) {
+        if (verdict.winning && !session_->isRoundWinner(verdict.index)) {
             confirmWinner(verdict.index);
             return;
         }

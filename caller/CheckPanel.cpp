@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <algorithm>
 #include <memory>
 
 namespace bingo::caller {
@@ -19,8 +18,8 @@ CheckPanel::CheckPanel(report::BandPainter& painter, const report::ReportLayout&
     rows_->addStretch();
 }
 
-int CheckPanel::show(const CheckResult& result, const Game& game,
-                     const std::vector<int>& confirmed) {
+int CheckPanel::show(const CheckResult& result, const GameSession& session) {
+    const Game& game = session.game();
     // The stretch at the end stays; the rows of the previous check go.
     while (rows_->count() > 1) {
         const std::unique_ptr<QLayoutItem> item(rows_->takeAt(0));
@@ -31,11 +30,7 @@ int CheckPanel::show(const CheckResult& result, const Game& game,
         auto* row = new QWidget(this);
         auto* layout = new QHBoxLayout(row);
         auto* view = new CardView(painter_, layout_, row);
-        std::array<bool, cards::NumbersPerCard> called{};
-        const cards::Card& card = game.card(verdict.index);
-        for (std::size_t k = 0; k < called.size(); ++k)
-            called[k] = game.isCalled(card.numbers[k]);
-        view->setCard(card, called, verdict.lines);
+        view->setCard(game.card(verdict.index), game.calledCells(verdict.index), verdict.lines);
         view->setMinimumSize(320, 305);
         auto* text = new QLabel(verdictText(verdict, game.pattern(), game.callCount()), row);
         text->setObjectName(QStringLiteral("verdict"));
@@ -53,8 +48,7 @@ int CheckPanel::show(const CheckResult& result, const Game& game,
         };
         const int index = verdict.index;
         auto* confirm = button(texts::confirmWinner(), "confirmWinner");
-        const bool done = std::find(confirmed.begin(), confirmed.end(), index) != confirmed.end();
-        confirm->setEnabled(verdict.winning && !done);
+        confirm->setEnabled(verdict.winning && !session.isRoundWinner(index));
         connect(confirm, &QPushButton::clicked, this,
                 [this, index] { Q_EMIT confirmAsked(index); });
         auto* reject = button(texts::rejectClaim(), "rejectClaim");

@@ -3,7 +3,6 @@
 #include "caller/GameSession.h"
 
 #include <QWidget>
-#include <vector>
 
 class QVBoxLayout;
 
@@ -24,9 +23,9 @@ class CheckPanel : public QWidget {
     CheckPanel(report::BandPainter& painter, const report::ReportLayout& layout,
                QWidget* parent = nullptr);
 
-    /// Shows the cards of result as game has them now; confirmed: the cards already confirmed
-    /// in the current round. Returns how many of them win. An empty result clears the panel.
-    int show(const CheckResult& result, const Game& game, const std::vector<int>& confirmed);
+    /// Shows the cards of result as session's game has them now, a winner of the current
+    /// round as confirmed. Returns how many of them win. An empty result clears the panel.
+    int show(const CheckResult& result, const GameSession& session);
 
   Q_SIGNALS:
     void confirmAsked(int card);

@@ -428,6 +428,14 @@ std::vector<int> Game::cardsPrinting(std::string_view text) const {
     return found;
 }
 
+std::array<bool, NumbersPerCard> Game::calledCells(int index) const {
+    const cards::Card& c = card(index);
+    std::array<bool, NumbersPerCard> called{};
+    for (std::size_t k = 0; k < called.size(); ++k)
+        called[k] = isCalled(c.numbers[k]);
+    return called;
+}
+
 Verdict Game::verdict(int index) const {
     const cards::Card& c = card(index);
     Verdict v;

@@ -142,6 +142,8 @@ class Game {
     /// ("7" names "0007"), in job order; empty for any other text or when no card prints it.
     [[nodiscard]] std::vector<int> cardsPrinting(std::string_view text) const;
     [[nodiscard]] Verdict verdict(int index) const;
+    /// Which cells of card index (row-major) hold a called number.
+    [[nodiscard]] std::array<bool, cards::NumbersPerCard> calledCells(int index) const;
 
   private:
     [[nodiscard]] bool holds(int card) const noexcept;

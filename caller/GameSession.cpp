@@ -88,6 +88,12 @@ int GameSession::roundWinnerCount() const {
                       [this](const Winner& w) { return w.round == currentRound(); }));
 }
 
+bool GameSession::isRoundWinner(int card) const {
+    return std::any_of(winners_.begin(), winners_.end(), [&](const Winner& w) {
+        return w.round == currentRound() && w.card == card;
+    });
+}
+
 bool GameSession::roundFilled() const {
     return round().wanted > 0 && roundWinnerCount() >= round().wanted;
 }
@@ -98,8 +104,7 @@ const Winner& GameSession::confirmWinner(int card) {
         throw std::invalid_argument(
             messages::notAWinner(QString::fromStdString(printedSerial(verdict.serial)))
                 .toStdString());
-    if (std::any_of(winners_.begin(), winners_.end(),
-                    [&](const Winner& w) { return w.round == currentRound() && w.card == card; }))
+    if (isRoundWinner(card))
         throw std::invalid_argument(
             messages::alreadyAWinner(QString::fromStdString(printedSerial(verdict.serial)))
                 .toStdString());

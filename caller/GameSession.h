@@ -73,6 +73,8 @@ class GameSession {
     [[nodiscard]] const std::vector<Rejection>& rejections() const noexcept { return rejections_; }
     /// How many winners the current round has.
     [[nodiscard]] int roundWinnerCount() const;
+    /// True when card (its position in the job) is a confirmed winner of the current round.
+    [[nodiscard]] bool isRoundWinner(int card) const;
     /// True when the current round has a quota and has met it.
     [[nodiscard]] bool roundFilled() const;
     /// Confirms card (its position in the job) as a winner of the current round, recorded.

@@ -8,6 +8,7 @@
 #include "caller/PhoneBoard.h"
 #include "caller/RoomScreen.h"
 #include "caller/RoomView.h"
+#include "caller/WindowCommand.h"
 #include "web/LiveBoard.h"
 
 #include <QAction>
@@ -38,11 +39,7 @@ RoomControls::~RoomControls() = default;
 void RoomControls::addCommands(QMenu& menu) {
     const auto add = [this, &menu](const QString& text, const QKeySequence& keys,
                                    void (RoomControls::*slot)()) {
-        QAction* action = menu.addAction(text);
-        action->setShortcut(keys);
-        action->setShortcutContext(Qt::WindowShortcut);
-        // The window's own, so that the keys work with the menu bar hidden too.
-        window_.addAction(action);
+        QAction* action = addWindowCommand(window_, &menu, text, keys);
         connect(action, &QAction::triggered, this, slot);
         return action;
     };
@@ -59,11 +56,9 @@ void RoomControls::addCommands(QMenu& menu) {
         refresh();
     });
     menu.addSeparator();
-    shareAction_ = menu.addAction(texts::phoneBoardCommand());
+    shareAction_ = addWindowCommand(window_, &menu, texts::phoneBoardCommand(),
+                                    QKeySequence(Qt::CTRL | Qt::Key_M));
     shareAction_->setCheckable(true);
-    shareAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
-    shareAction_->setShortcutContext(Qt::WindowShortcut);
-    window_.addAction(shareAction_);
     connect(shareAction_, &QAction::triggered, this, [this](bool share) {
         if (share)
             startSharing();
@@ -189,9 +184,10 @@ void RoomControls::sharingChanged() {
         copyUrlAction_->setEnabled(sharing);
     }
     const QString url = phone_->url();
+    const QImage code = phone_->joinCode();
     if (joinPanel_ != nullptr)
-        joinPanel_->setJoin(phone_->joinCode(), url);
-    room_->setJoin(phone_->joinCode(), url);
+        joinPanel_->setJoin(code, url);
+    room_->setJoin(code, url);
     refresh();
     Q_EMIT backToCalling();
 }

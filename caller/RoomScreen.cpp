@@ -125,11 +125,8 @@ bool RoomScreen::showCard(const GameSession& session, int card) {
     const Game& game = session.game();
     const Verdict verdict = game.verdict(card);
     const cards::Card& shown = game.card(card);
-    std::array<bool, cards::NumbersPerCard> called{};
-    for (std::size_t k = 0; k < called.size(); ++k)
-        called[k] = game.isCalled(shown.numbers[k]);
-    window_->showCard(QString::fromStdString(printedSerial(shown.serial)), shown, called,
-                      verdict.lines);
+    window_->showCard(QString::fromStdString(printedSerial(shown.serial)), shown,
+                      game.calledCells(card), verdict.lines);
     return true;
 }
 
